@@ -1,0 +1,51 @@
+# The few kinds of target in this project. Each takes the sources of its own folder.
+
+# Adds every subfolder of `parent` that has a CMakeLists.txt.
+function(norvessa_add_folders parent)
+  file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${parent}/*/CMakeLists.txt)
+  foreach(list IN LISTS lists)
+    get_filename_component(folder ${list} DIRECTORY)
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
+
+# norvessa_library(name [USES public...] [PRIVATE private...] [SOURCES files...])
+# The shared object lib<name>.so, from SOURCES or else from every .cpp file of the folder.
+function(norvessa_library name)
+  cmake_parse_arguments(arg "" "" "USES;PRIVATE;SOURCES" ${ARGN})
+  if(NOT arg_SOURCES)
+    file(GLOB arg_SOURCES CONFIGURE_DEPENDS *.cpp)
+  endif()
+  add_library(${name} SHARED ${arg_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${arg_USES} PRIVATE ${arg_PRIVATE})
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
+endfunction()
+
+# norvessa_test(name libraries...): one GoogleTest program from every .cpp file of the folder.
+function(norvessa_test name)
+  file(GLOB sources CONFIGURE_DEPENDS *.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE nv_test_support GTest::gtest_main ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/bin)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# norvessa_bench(name libraries...): build/bench/<name> from <name>.cpp.
+function(norvessa_bench name)
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE nv_test_support benchmark::benchmark_main ${ARGN})
+endfunction()
+
+# norvessa_fuzzer(name libraries...): <name>.cpp defines LLVMFuzzerTestOneInput. With NORVESSA_FUZZ it
+# becomes a libFuzzer program; otherwise a test that replays the inputs kept in corpus/<name>.
+function(norvessa_fuzzer name)
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE nv_test_support ${ARGN})
+  if(NORVESSA_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE replay_main.cpp)
+    add_test(NAME Replay.${name} COMMAND ${name} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  endif()
+endfunction()

@@ -1,0 +1,12 @@
+// The table of the suite's programs and modules.
+#include "launcher/suite.h"
+
+#include "launcher/devices_command.h"
+
+namespace norvessa::launcher {
+
+void registerSuite() {
+    registerProgram(devicesProgram());
+}
+
+}

@@ -1,0 +1,51 @@
+// The desktop: one process-wide set of tasks, windows and memory, on chosen back ends.
+#pragma once
+
+#include "platform/boxes.h"
+#include "platform/clock.h"
+#include "platform/sockets.h"
+
+#include <filesystem>
+
+namespace norvessa::inline platform {
+
+struct Kernel;
+
+/// $NORVESSA_HOME, by default ~/.local/share/norvessa.
+std::filesystem::path defaultHome();
+
+/// While one exists, the platform's free functions work on it.
+class Desktop {
+public:
+    /// A back end that is left out is the real one; boxes then go to standard error.
+    struct Options {
+        std::filesystem::path home = defaultHome();
+        std::unique_ptr<Clock> clock;
+        std::unique_ptr<Network> network;
+        std::unique_ptr<MessageBoxes> boxes;
+    };
+
+    explicit Desktop(Options options);
+    ~Desktop();
+
+    /// Ends every task: waits fail from now on and message loops return. Call from the root task.
+    void endTasks();
+    /// endTasks, then destroys the libraries' shared state. Only leaked blocks remain afterwards.
+    void end();
+
+    // For an outer event loop: call runSlice whenever eventDescriptor is readable, the delay it last
+    // returned has passed, or the wake-up function was called.
+    int eventDescriptor() const;
+    void setWakeUp(std::function<void()> wakeUp);
+    /// Runs tasks for a few milliseconds at most; returns how long there is nothing more to do.
+    Millis runSlice();
+
+private:
+    std::unique_ptr<Kernel> kernel_;
+    Kernel* previous_;
+};
+
+/// Tells every top-level window that the system is ending: WM_QUERYENDSESSION, then WM_ENDSESSION.
+void announceSystemEnd();
+
+}

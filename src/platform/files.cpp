@@ -1,0 +1,199 @@
+// Paths and files.
+#include "platform/files.h"
+
+#include "platform/kernel.h"
+#include "platform/text.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+namespace norvessa::inline platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char endOfText = '\x1A';
+
+mode_t modeFor(FileAccess access) {
+    return access == FileAccess::Private ? 0600 : 0644;
+}
+
+bool hasDrive(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+}
+
+fs::path matchEntry(const fs::path& folder, const std::string& name) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(folder / name, error)))
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+            if (equalsNoCase(entry->path().filename().native(), name))
+                return entry->path();
+    return folder / name;
+}
+
+bool writeAll(int fd, ByteView bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR)
+            return false;
+        bytes = bytes.subspan(std::max<ssize_t>(written, 0));
+    }
+    return true;
+}
+
+}
+
+const fs::path& homeDirectory() {
+    return kernel().home;
+}
+
+fs::path matchCase(fs::path base, std::string_view relative) {
+    for (const std::string& name : splitWords(relative, "/\\"))
+        if (name != ".")
+            base = matchEntry(base, name);
+    return base;
+}
+
+fs::path hostPath(std::string_view path) {
+    if (path.empty() || path.find('\0') != path.npos)
+        return {};
+    if (hasDrive(path))
+        return startsWithNoCase(path, "C:") ? matchCase(homeDirectory(), path.substr(2)) : fs::path();
+    return matchCase(path[0] == '\\' ? homeDirectory() : path[0] == '/' ? "/" : currentDirectory(), path);
+}
+
+std::string suitePath(const fs::path& host) {
+    std::string relative = host.lexically_normal().lexically_relative(homeDirectory().lexically_normal());
+    if (relative.empty() || relative == ".." || relative.starts_with("../"))
+        return host;
+    std::ranges::replace(relative, '/', '\\');
+    return inHome(relative == "." ? "" : relative);
+}
+
+std::string_view fileNameOf(std::string_view path) {
+    path.remove_prefix(hasDrive(path) ? 2 : 0);
+    return path.substr(path.find_last_of("/\\") + 1);
+}
+
+fs::path currentDirectory() {
+    return kernel().current->directory;
+}
+
+bool setCurrentDirectory(std::string_view path) {
+    std::error_code error;
+    const fs::path folder = hostPath(path);
+    if (!fs::is_directory(folder, error))
+        return false;
+    kernel().current->directory = folder.lexically_normal();
+    return true;
+}
+
+bool fileExists(std::string_view path) {
+    std::error_code error;
+    return fs::is_regular_file(hostPath(path), error);
+}
+
+std::optional<std::string> searchFile(std::string_view name) {
+    if (fileExists(name))
+        return suitePath(hostPath(name));
+    if (fileNameOf(name) == name && fileExists(inHome(name)))
+        return suitePath(hostPath(inHome(name)));
+    return std::nullopt;
+}
+
+bool removeFile(std::string_view path) {
+    return ::unlink(hostPath(path).c_str()) == 0;
+}
+
+std::optional<std::string> readHostFile(const fs::path& path) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status;
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    std::string content;
+    char buffer[16384];
+    for (ssize_t count; (count = ::read(file.get(), buffer, sizeof buffer)) != 0;
+         content.append(buffer, count))
+        if (count < 0)
+            return std::nullopt;
+    return content;
+}
+
+std::optional<std::string> readFile(std::string_view path) {
+    return readHostFile(hostPath(path));
+}
+
+bool replaceHostFile(const fs::path& path, std::string_view content, FileAccess access) {
+    FileReplacement file(path, access);
+    return file.write(asBytes(content)) && file.commit();
+}
+
+bool replaceFile(std::string_view path, std::string_view content, FileAccess access) {
+    return replaceHostFile(hostPath(path), content, access);
+}
+
+bool appendFile(std::string_view path, std::string_view content, FileAccess access) {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    const Descriptor file(::open(hostPath(path).c_str(), flags, modeFor(access)));
+    return file && writeAll(file.get(), asBytes(content));
+}
+
+std::string fromTextMode(std::string_view stored) {
+    stored = stored.substr(0, stored.find(endOfText));
+    std::string text;
+    for (size_t i = 0; i < stored.size(); ++i)
+        if (stored.substr(i, 2) != "\r\n")
+            text += stored[i];
+    return text;
+}
+
+std::string toTextMode(std::string_view text) {
+    return fmt::format("{}", fmt::join(split(text, '\n'), "\r\n"));
+}
+
+std::optional<std::string> readTextFile(std::string_view path) {
+    const auto stored = readFile(path);
+    return stored ? std::optional(fromTextMode(*stored)) : std::nullopt;
+}
+
+FileReplacement::FileReplacement(const fs::path& target, FileAccess access) : target_(target) {
+    std::error_code error;
+    if (fs::is_symlink(target, error))
+        target_ = fs::weakly_canonical(target, error);
+    struct stat old;
+    const bool exists = ::stat(target_.c_str(), &old) == 0;
+    if (target_.empty() || (exists && (!S_ISREG(old.st_mode) || ::access(target_.c_str(), W_OK) != 0))) {
+        errno = target_.empty() ? ENOENT : EACCES;
+        return;
+    }
+    std::string name = target_.parent_path() / ".new-XXXXXX";
+    file_ = Descriptor(::mkostemp(name.data(), O_CLOEXEC));
+    if (!file_)
+        return;
+    temporary_ = name;
+    ::fchmod(file_.get(), exists && access == FileAccess::Shared ? old.st_mode & 0777 : modeFor(access));
+}
+
+FileReplacement::~FileReplacement() {
+    const int reason = errno;
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+    errno = reason;
+}
+
+bool FileReplacement::write(ByteView bytes) {
+    if (file_ && !writeAll(file_.get(), bytes))
+        file_ = Descriptor();
+    return ok();
+}
+
+bool FileReplacement::commit() {
+    const Descriptor file = std::move(file_);
+    if (!file || ::fdatasync(file.get()) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return false;
+    temporary_.clear();
+    return true;
+}
+
+}

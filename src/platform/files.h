@@ -1,0 +1,79 @@
+// Paths and files.
+//
+// A suite path takes either separator and matches without regard to case. "C:\" and a leading backslash
+// mean the home; a leading slash means the host's root; anything else is relative to the task's directory.
+#pragma once
+
+#include "platform/bytes.h"
+#include "platform/descriptor.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace norvessa::inline platform {
+
+/// The suite directory, which is also the Windows directory, as a suite path.
+constexpr std::string_view homeDrive = "C:\\";
+/// "C:\<name>".
+inline std::string inHome(std::string_view name) {
+    return std::string(homeDrive).append(name);
+}
+const std::filesystem::path& homeDirectory();
+
+/// The host path that a suite path names; the file need not exist. Empty for an empty path or another drive.
+std::filesystem::path hostPath(std::string_view path);
+/// The reverse: "C:\..." for what lies in the home, else the host path.
+std::string suitePath(const std::filesystem::path& host);
+/// `base` followed by each component of `relative`, in the case of the entry that exists.
+std::filesystem::path matchCase(std::filesystem::path base, std::string_view relative);
+/// What follows the last separator or the drive.
+std::string_view fileNameOf(std::string_view path);
+
+std::filesystem::path currentDirectory();
+bool setCurrentDirectory(std::string_view path);
+
+/// Whether a regular file is there.
+bool fileExists(std::string_view path);
+/// Looks for a bare name in the task's directory, then in the home; any other path where it points.
+std::optional<std::string> searchFile(std::string_view name);
+bool removeFile(std::string_view path);
+
+/// Who may read a new file. A file that is replaced keeps its mode, unless Private is asked for.
+enum class FileAccess { Shared, Private };
+
+std::optional<std::string> readFile(std::string_view path);
+/// Writes a new file and renames it over the old one, so that a crash or a failure leaves the old whole.
+[[nodiscard]] bool replaceFile(std::string_view path, std::string_view content,
+                               FileAccess access = FileAccess::Shared);
+/// Opens or creates, appends and closes.
+bool appendFile(std::string_view path, std::string_view content, FileAccess access = FileAccess::Shared);
+
+std::optional<std::string> readHostFile(const std::filesystem::path& path);
+[[nodiscard]] bool replaceHostFile(const std::filesystem::path& path, std::string_view content,
+                                   FileAccess access = FileAccess::Shared);
+
+/// Text mode: line ends are CR LF in the file and LF in the program. Reading accepts both and stops at
+/// Ctrl-Z.
+std::string fromTextMode(std::string_view stored);
+std::string toTextMode(std::string_view text);
+std::optional<std::string> readTextFile(std::string_view path);
+
+/// Replaces a file piece by piece. The old file stays untouched unless commit succeeds.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::filesystem::path& target, FileAccess access = FileAccess::Shared);
+    FileReplacement(const FileReplacement&) = delete;
+    ~FileReplacement();
+
+    /// False once anything has failed; errno then says why.
+    [[nodiscard]] bool ok() const { return static_cast<bool>(file_); }
+    bool write(ByteView bytes);
+    [[nodiscard]] bool commit();
+
+private:
+    std::filesystem::path target_;
+    std::string temporary_;
+    Descriptor file_;
+};
+
+}

@@ -1,0 +1,133 @@
+// INI files on SimpleIni.
+#include "platform/ini.h"
+
+#include "platform/files.h"
+#include "platform/shipped.h"
+#include "platform/text.h"
+
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+namespace norvessa::inline platform {
+namespace {
+
+std::string oneLine(std::string_view text) {
+    std::string line(text);
+    std::ranges::replace_if(
+        line, [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    return line;
+}
+
+std::vector<std::string> inFileOrder(CSimpleIniA::TNamesDepend entries) {
+    entries.sort(CSimpleIniA::Entry::LoadOrder());
+    std::vector<std::string> names;
+    for (const auto& entry : entries)
+        names.emplace_back(entry.pItem);
+    return names;
+}
+
+/// SimpleIni ties a comment to what follows it, and so would lose those that end the file.
+std::string closingComments(std::string_view text) {
+    std::string comments;
+    for (const std::string& raw : split(text, '\n')) {
+        const std::string_view line = trim(raw);
+        if (line.starts_with(';') || line.starts_with('#'))
+            comments += raw + '\n';
+        else if (!line.empty())
+            comments.clear();
+    }
+    return comments;
+}
+
+}
+
+struct IniFile::Content {
+    std::filesystem::path path;
+    CSimpleIniA ini;
+    std::string closingComments;
+    bool unreadable = false; ///< Saving would wipe out what could not be read.
+
+    void load(std::string_view stored) {
+        const std::string text = fromTextMode(stored);
+        ini.SetSpaces(false);
+        ini.LoadData(text);
+        closingComments = ini.IsEmpty() ? "" : platform::closingComments(text);
+    }
+};
+
+IniFile::IniFile() : content_(std::make_unique<Content>()) {}
+IniFile::IniFile(IniFile&&) noexcept = default;
+IniFile::~IniFile() = default;
+
+IniFile::IniFile(std::string_view path) : IniFile() {
+    content_->path = hostPath(fileNameOf(path) == path ? inHome(path) : path);
+    const auto stored = readHostFile(content_->path);
+    std::error_code error;
+    content_->unreadable = !stored && std::filesystem::exists(content_->path, error);
+    content_->load(stored.value_or(""));
+}
+
+IniFile IniFile::fromText(std::string_view text) {
+    IniFile file;
+    file.content_->load(text);
+    return file;
+}
+
+std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
+    const char* const value = content_->ini.GetValue(oneLine(section).c_str(), oneLine(key).c_str());
+    if (!value)
+        return std::nullopt;
+    const std::string_view text = value;
+    const bool quoted = text.size() >= 2 && text.front() == '"' && text.find('"', 1) == text.size() - 1;
+    return std::string(quoted ? text.substr(1, text.size() - 2) : text);
+}
+
+std::string IniFile::text(std::string_view section, std::string_view key, std::string_view fallback) const {
+    return find(section, key).value_or(std::string(fallback));
+}
+
+int IniFile::number(std::string_view section, std::string_view key, int fallback) const {
+    const std::string value = text(section, key);
+    return value.empty() ? fallback : leadingNumber(value);
+}
+
+std::vector<std::string> IniFile::sections() const {
+    CSimpleIniA::TNamesDepend entries;
+    content_->ini.GetAllSections(entries);
+    return inFileOrder(std::move(entries));
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+    CSimpleIniA::TNamesDepend entries;
+    content_->ini.GetAllKeys(oneLine(section).c_str(), entries);
+    return inFileOrder(std::move(entries));
+}
+
+void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
+    content_->ini.SetValue(oneLine(section).c_str(), oneLine(key).c_str(), oneLine(value).c_str());
+}
+
+void IniFile::removeKey(std::string_view section, std::string_view key) {
+    content_->ini.Delete(oneLine(section).c_str(), oneLine(key).c_str());
+}
+
+void IniFile::removeSection(std::string_view section) {
+    content_->ini.Delete(oneLine(section).c_str(), nullptr);
+}
+
+bool IniFile::save() const {
+    std::string text;
+    if (content_->unreadable || content_->ini.Save(text) < 0)
+        return false;
+    // SimpleIni puts two empty lines before each section.
+    for (size_t gap; (gap = text.find("\n\n\n")) != text.npos;)
+        text.erase(gap, 1);
+    return replaceHostFile(content_->path, toTextMode(text + content_->closingComments), FileAccess::Private);
+}
+
+std::string coreSettingOrShipped(std::string_view section, std::string_view key) {
+    const auto own = IniFile(coreIni).find(section, key);
+    return own ? *own : IniFile::fromText(shippedFile("home/nmcore.ini")).text(section, key);
+}
+
+}

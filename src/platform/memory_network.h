@@ -1,0 +1,58 @@
+// An in-memory network that can drop, delay, duplicate and reorder, from a seed.
+#pragma once
+
+#include "platform/sockets.h"
+
+#include <map>
+#include <random>
+#include <set>
+
+namespace norvessa::inline platform {
+
+/// Any address can be bound. A socket bound to anyAddress belongs to the workstation.
+class MemoryNetwork final : public Network {
+public:
+    struct Conditions {
+        double loss = 0;        ///< The share of datagrams that vanish.
+        double duplication = 0; ///< The share that arrive twice.
+        Millis delay = 1ms;
+        Millis jitter = 0ms; ///< A random extra delay up to this, which reorders.
+    };
+    struct Packet {
+        Endpoint from;
+        Endpoint to;
+        Bytes data;
+    };
+
+    explicit MemoryNetwork(uint32_t seed = 1) : random_(seed) {}
+
+    Conditions conditions;
+    Ipv4 workstation = 0x0A000001; // 10.0.0.1
+    std::map<std::string, Ipv4> hosts;
+    /// The addresses that answer echo requests.
+    std::set<Ipv4> echoing;
+    /// Sees every datagram as it is sent and may change it; returning false drops it.
+    std::function<bool(Packet&)> tap;
+    size_t datagramsSent = 0;
+
+    /// Sends a datagram from nowhere in particular.
+    void inject(Packet packet);
+
+    std::unique_ptr<UdpSocket> open(Endpoint local, std::error_code& error) override;
+    std::unique_ptr<Echo> sendEcho(Ipv4 from, Ipv4 to) override;
+    std::optional<Ipv4> addressTowards(Endpoint) override { return workstation; }
+    std::optional<Ipv4> resolve(const std::string& name) override;
+    std::string hostName() override { return "workstation"; }
+
+private:
+    class Socket;
+    bool chance(double share);
+    void deliver(const Packet& packet);
+
+    std::mt19937 random_;
+    std::map<Endpoint, Socket*> sockets_;
+    uint16_t lastPort_ = 0;
+    int lastNumber_ = 0;
+};
+
+}

@@ -1,0 +1,190 @@
+// The host's UDP and ICMP sockets.
+#include "platform/descriptor.h"
+#include "platform/sockets.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/ip_icmp.h>
+#include <random>
+
+namespace norvessa::inline platform {
+namespace {
+
+constexpr size_t largestDatagram = 65535;
+/// Room for the answers to a burst of requests that arrive while another task runs.
+constexpr int receiveBufferSize = 1 << 20;
+
+std::error_code lastError() {
+    return {errno, std::generic_category()};
+}
+
+sockaddr_in toSockaddr(Endpoint endpoint) {
+    return {.sin_family = AF_INET, .sin_port = htons(endpoint.port), .sin_addr = {htonl(endpoint.address)}};
+}
+
+Endpoint toEndpoint(const sockaddr_in& address) {
+    return {ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
+}
+
+Descriptor openSocket(int type, int protocol) {
+    return Descriptor(::socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol));
+}
+
+bool bindTo(const Descriptor& socket, Endpoint local) {
+    const sockaddr_in address = toSockaddr(local);
+    return ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+Endpoint localEndpoint(const Descriptor& socket) {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&address), &size);
+    return toEndpoint(address);
+}
+
+class RealSocket final : public UdpSocket {
+public:
+    explicit RealSocket(Descriptor socket)
+        : socket_(std::move(socket)), watch_(socket_.get(), [this] {
+              signalled_ = true;
+              if (onReadable)
+                  std::function{onReadable}(); // A copy: it may close this socket.
+          }) {}
+
+    std::error_code send(Endpoint to, ByteView data, Routing routing) override {
+        const sockaddr_in address = toSockaddr(to);
+        const ssize_t sent = ::sendto(socket_.get(), data.data(), data.size(),
+                                      routing == Routing::DirectOnly ? MSG_DONTROUTE : 0,
+                                      reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        return sent < 0 ? lastError() : std::error_code();
+    }
+
+    std::optional<Datagram> receive() override { return next_ ? std::exchange(next_, {}) : read(); }
+
+    bool readable() override {
+        if (!next_ && signalled_)
+            next_ = read();
+        return next_.has_value();
+    }
+
+    Endpoint local() const override { return localEndpoint(socket_); }
+    int number() const override { return socket_.get(); }
+
+private:
+    std::optional<Datagram> read() {
+        uint8_t buffer[largestDatagram];
+        sockaddr_in from{};
+        socklen_t size = sizeof from;
+        const ssize_t count =
+            ::recvfrom(socket_.get(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+        signalled_ = count >= 0 || errno != EAGAIN;
+        if (count < 0)
+            return std::nullopt;
+        return Datagram{toEndpoint(from), Bytes(buffer, buffer + count)};
+    }
+
+    Descriptor socket_;
+    DescriptorWatch watch_;
+    std::optional<Datagram> next_;
+    bool signalled_ = false; ///< Something may be waiting; while false, readable costs no system call.
+};
+
+uint16_t internetChecksum(ByteView bytes) {
+    uint32_t sum = 0;
+    for (ByteReader reader(bytes); reader.remaining() > 1;)
+        sum += reader.u16Be();
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<uint16_t>(~sum);
+}
+
+class RealEcho final : public Echo {
+public:
+    RealEcho(Descriptor socket, bool raw, Ipv4 target)
+        : socket_(std::move(socket)), raw_(raw), target_(target) {
+        ByteWriter request;
+        request.u8(ICMP_ECHO).u8(0).u16(0).u16(static_cast<uint16_t>(token_)).u16Be(1).u32(token_);
+        request.seek(2).u16Be(internetChecksum(request.data()));
+        socket_.send({target}, request.data(), Routing::Normal);
+    }
+
+    bool answered() override {
+        while (!answered_ && socket_.readable())
+            answered_ = isOurReply(*socket_.receive());
+        return answered_;
+    }
+
+private:
+    bool isOurReply(const Datagram& datagram) const {
+        ByteReader reply(datagram.data);
+        if (raw_) // A raw socket delivers the IP header too.
+            reply.seek((reply.u8() & 0x0F) * 4);
+        const uint8_t type = reply.u8();
+        reply.skip(sizeof(icmphdr) - 1);
+        return type == ICMP_ECHOREPLY && reply.u32() == token_ && reply.ok() &&
+               datagram.from.address == target_;
+    }
+
+    RealSocket socket_;
+    bool raw_;
+    Ipv4 target_;
+    uint32_t token_ = std::random_device()();
+    bool answered_ = false;
+};
+
+class RealNetwork final : public Network {
+public:
+    std::unique_ptr<UdpSocket> open(Endpoint local, std::error_code& error) override {
+        Descriptor socket = openSocket(SOCK_DGRAM, 0);
+        const int on = 1;
+        if (!socket || ::setsockopt(socket.get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
+            !bindTo(socket, local)) {
+            error = lastError();
+            return nullptr;
+        }
+        ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &receiveBufferSize, sizeof receiveBufferSize);
+        error.clear();
+        return std::make_unique<RealSocket>(std::move(socket));
+    }
+
+    std::unique_ptr<Echo> sendEcho(Ipv4 from, Ipv4 to) override {
+        for (const int type : {SOCK_DGRAM, SOCK_RAW})
+            if (Descriptor socket = openSocket(type, IPPROTO_ICMP); socket && bindTo(socket, {from}))
+                return std::make_unique<RealEcho>(std::move(socket), type == SOCK_RAW, to);
+        return nullptr;
+    }
+
+    std::optional<Ipv4> addressTowards(Endpoint peer) override {
+        const Descriptor socket = openSocket(SOCK_DGRAM, 0);
+        const sockaddr_in address = toSockaddr(peer);
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            return std::nullopt;
+        return localEndpoint(socket).address;
+    }
+
+    std::optional<Ipv4> resolve(const std::string& name) override {
+        if (const auto dotted = parseIpv4(name))
+            return dotted;
+        const addrinfo wanted{.ai_family = AF_INET, .ai_socktype = SOCK_DGRAM};
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(name.c_str(), nullptr, &wanted, &found) != 0)
+            return std::nullopt;
+        const Ipv4 address = toEndpoint(*reinterpret_cast<const sockaddr_in*>(found->ai_addr)).address;
+        ::freeaddrinfo(found);
+        return address;
+    }
+
+    std::string hostName() override {
+        char name[256] = {};
+        ::gethostname(name, sizeof name - 1);
+        return name;
+    }
+};
+
+}
+
+std::unique_ptr<Network> makeRealNetwork() {
+    return std::make_unique<RealNetwork>();
+}
+
+}

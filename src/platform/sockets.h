@@ -1,0 +1,99 @@
+// UDP sockets and echo requests, behind an interface with a real and an in-memory network.
+#pragma once
+
+#include "platform/bytes.h"
+#include "platform/types.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+namespace norvessa::inline platform {
+
+/// An IPv4 address as a number: 127.0.0.1 is 0x7F000001.
+using Ipv4 = uint32_t;
+constexpr Ipv4 anyAddress = 0;
+constexpr Ipv4 loopbackAddress = 0x7F000001;
+constexpr Ipv4 broadcastAddress = 0xFFFFFFFF;
+
+/// Four decimal numbers with dots, nothing else.
+std::optional<Ipv4> parseIpv4(std::string_view text);
+std::string formatIpv4(Ipv4 address);
+
+struct Endpoint {
+    Ipv4 address = anyAddress;
+    uint16_t port = 0;
+    auto operator<=>(const Endpoint&) const = default;
+};
+
+struct Datagram {
+    Endpoint from;
+    Bytes data;
+};
+
+enum class Routing { Normal, DirectOnly };
+
+/// Never blocks and may broadcast. To sleep on one: waitUntil([&] { return socket.readable(); }, timeout).
+class UdpSocket {
+public:
+    virtual ~UdpSocket() = default;
+    virtual std::error_code send(Endpoint to, ByteView data, Routing routing = Routing::Normal) = 0;
+    virtual std::optional<Datagram> receive() = 0;
+    /// Whether receive would give a datagram. Cheap enough for a wait's condition.
+    virtual bool readable() = 0;
+    virtual Endpoint local() const = 0;
+    /// A small number that no other open socket has.
+    virtual int number() const = 0;
+
+    /// Called from the scheduler when datagrams have arrived, not again for those still waiting. Must not
+    /// wait.
+    std::function<void()> onReadable;
+};
+
+/// One echo request on its way.
+class Echo {
+public:
+    virtual ~Echo() = default;
+    virtual bool answered() = 0;
+};
+
+class Network {
+public:
+    virtual ~Network() = default;
+    /// Port 0 takes any free port. Null on failure, with the reason in `error`.
+    virtual std::unique_ptr<UdpSocket> open(Endpoint local, std::error_code& error) = 0;
+    /// Null when this user may not send echo requests.
+    virtual std::unique_ptr<Echo> sendEcho(Ipv4 from, Ipv4 to) = 0;
+    /// The local address that datagrams to `peer` would leave from. Sends nothing.
+    virtual std::optional<Ipv4> addressTowards(Endpoint peer) = 0;
+    /// A dotted address or a host name.
+    virtual std::optional<Ipv4> resolve(const std::string& name) = 0;
+    virtual std::string hostName() = 0;
+};
+
+std::unique_ptr<Network> makeRealNetwork();
+/// The desktop's network.
+Network& network();
+
+enum WellKnownPort : uint16_t {
+    BootpServerPort = 67,
+    BootpClientPort = 68,
+    TftpPort = 69,
+    SnmpPort = 161,
+    SnmpTrapPort = 162
+};
+
+/// nmcore.ini [Sockets], which lets the suite run unprivileged and on loopback alone.
+struct SocketSettings {
+    int portOffset = 0;
+    Ipv4 bindAddress = anyAddress;
+
+    static SocketSettings load();
+    /// A well-known port moved by the offset; any other port as it is.
+    uint16_t port(uint16_t standard) const;
+    /// Opens a socket on the bind address and on port(standard), or on any free port for 0.
+    std::unique_ptr<UdpSocket> open(uint16_t standard, std::error_code& error) const;
+};
+
+}

@@ -1,0 +1,62 @@
+// The one connection behind every handle, with the lock and the transaction. Private to this folder.
+#pragma once
+
+#include "platform/tasks.h"
+#include "services/devdb/records.h"
+#include "services/sqlite/database.h"
+
+namespace norvessa::inline services {
+
+class DeviceStore {
+public:
+    struct Handle {
+        TaskId owner = 0;
+        bool locked = false;
+        int updates = 0;
+        DEVRECID current = 0;
+        DEVRECID keyCursor = 0;
+        DEVRECID recordCursor = 0;
+        int64_t repCursor = 0;
+        DEVRECID lastPollRecord = 0;
+        DEVRECID lastRepRecord = 0;
+    };
+
+    static DeviceStore& instance() { return desktopState<DeviceStore>(); }
+
+    HDEVDB open();
+    void close(HDEVDB db);
+    /// Null for a handle that is not open.
+    Handle* handle(HDEVDB db);
+
+    bool lock(HDEVDB db);
+    bool unlock(HDEVDB db);
+    bool beginUpdate(HDEVDB db);
+    bool endUpdate(HDEVDB db);
+
+    /// Nothing, or NULL, for a handle that is not open.
+    std::optional<std::vector<SqlRow>> query(HDEVDB db, std::string_view sql, const SqlRow& parameters = {});
+    SqlValue value(HDEVDB db, std::string_view sql, const SqlRow& parameters = {});
+    /// Runs `steps` inside the holder's transaction, or in one of their own.
+    bool write(HDEVDB db, const std::function<bool(Database&)>& steps);
+    bool write(HDEVDB db, std::string_view sql, const SqlRow& parameters);
+
+    int lastError() const { return lastError_; }
+
+private:
+    bool connect();
+    bool acquire();
+    bool held() const;
+    bool updating() const;
+    bool settle();
+    void abandon(TaskId task);
+
+    std::unique_ptr<Database> database_;
+    std::map<HDEVDB, Handle> handles_;
+    HDEVDB lastHandle_ = 0;
+    std::vector<TaskId> watchedTasks_;
+    TaskId holder_ = 0;
+    bool failed_ = false; ///< A write of the open transaction failed.
+    int lastError_ = 0;
+};
+
+}

@@ -1,0 +1,30 @@
+// The registered messages that several programs know, and the suite-wide shutdown.
+#pragma once
+
+#include "platform/windows.h"
+
+namespace norvessa::inline shared {
+
+inline const MessageId WM_QNDX_SYSTEM_SHUTDOWN = registerWindowMessage("WM_QNDX_SYSTEM_SHUTDOWN");
+
+/// A database object changed. wParam: its ObjectKind; lParam: its description record.
+inline const MessageId WM_QNDX_DB_CHANGE = registerWindowMessage("WM_QNDX_DB_CHANGE");
+
+enum ObjectKind : WPARAM {
+    KindFlatNetwork = 1,
+    KindSegment = 2,
+    KindBridge = 4,
+    KindBox = 5,
+    KindSwitch = 9,
+    KindCommunityFound = 10,
+};
+
+/// Sent to STATMON's POLL window before a device leaves the poll list. lParam: its device record.
+inline const MessageId WM_QNDX_DELETEDEVICE = registerWindowMessage("WM_QNDX_DELETEDEVICE");
+constexpr std::string_view pollWindowClass = "POLClass";
+
+/// Broadcasts the shutdown message, lets the programs close (and the operator answer their questions),
+/// then tells the remaining windows that the system is ending.
+void shutDownSuite();
+
+}

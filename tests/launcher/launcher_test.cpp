@@ -1,0 +1,117 @@
+// The commands, as real processes.
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/process.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+namespace norvessa::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class Commands : public testing::Test {
+protected:
+    Process rig(const std::string& what) { return Process({buildPath("tests/bin/rig"), what}, environment); }
+    Finished norvessa(std::vector<std::string> words) {
+        words.insert(words.begin(), suiteCommand("norvessa"));
+        return run(words, environment, folder.path());
+    }
+    Finished import(const std::string& csv) {
+        EXPECT_TRUE(replaceHostFile(folder.path() / "in.csv", csv));
+        return norvessa({"devices", "import", "in.csv"});
+    }
+    static bool prints(Process& process, std::string_view text) {
+        return eventually([&] { return contains(process.output(), text); });
+    }
+
+    TemporaryFolder folder;
+    Process::Environment environment{{"NORVESSA_HOME", folder.path() / "home"}};
+};
+
+TEST_F(Commands, ALaterCommandRunsInTheDesktopAndGetsItsOwnStatusAndOutput) {
+    Process desktop = rig("stay");
+    ASSERT_TRUE(prints(desktop, "staying"));
+    EXPECT_EQ(rig("42").wait(), 42);
+    Process asker = rig("ask");
+    EXPECT_EQ(asker.wait(), int(BoxAnswer::No));
+    EXPECT_EQ(asker.errors(), "Question: Go on?\n");
+    EXPECT_EQ(norvessa({"stop"}).status, 0);
+    EXPECT_EQ(desktop.wait(), 0);
+    EXPECT_THAT(desktop.output(), HasSubstr("closing"));
+}
+
+TEST_F(Commands, AKilledDesktopBlocksNothingAndRacingCommandsShareOne) {
+    {
+        Process killed = rig("stay");
+        ASSERT_TRUE(prints(killed, "staying"));
+    }
+    Process one = rig("stay"), two = rig("stay");
+    ASSERT_TRUE(prints(one, "staying") && prints(two, "staying"));
+    const std::string desktop = splitWords(one.output())[2];
+    EXPECT_EQ(splitWords(two.output())[2], desktop);
+    (desktop == std::to_string(one.id()) ? one : two).signal(SIGTERM);
+    EXPECT_EQ(one.wait(), 0);
+    EXPECT_EQ(two.wait(), 0);
+}
+
+TEST_F(Commands, ARestartedProgramKeepsItsCommandAndTheDesktopAlive) {
+    Process desktop = rig("stay");
+    ASSERT_TRUE(prints(desktop, "staying"));
+    EXPECT_EQ(rig("restart").wait(), 0);
+    EXPECT_EQ(desktop.wait(1s), -1);
+    desktop.signal(SIGINT);
+    EXPECT_EQ(desktop.wait(), 0);
+}
+
+TEST_F(Commands, OtherTasksRunOnWhileABoxIsOnTheScreen) {
+    const VirtualDisplay display;
+    environment["DISPLAY"] = display.name();
+    Process desktop = rig("stay");
+    ASSERT_TRUE(prints(desktop, "staying"));
+    Process asker = rig("ask");
+    const std::string box = display.awaitWindow("^Question$");
+    ASSERT_NE(box, "") << desktop.errors();
+    EXPECT_TRUE(prints(asker, "tick\ntick\ntick\ntick\ntick\n"));
+    display.xdotool({"windowfocus", "--sync", box});
+    EXPECT_TRUE(eventually([&] {
+        return display.xdotool({"key", "alt+y"}).status == 0 && asker.wait(200ms) >= 0;
+    }));
+    EXPECT_EQ(asker.wait(), int(BoxAnswer::Yes));
+    norvessa({"stop"});
+    EXPECT_EQ(desktop.wait(), 0) << desktop.errors();
+}
+
+TEST_F(Commands, TenThousandDevicesRoundTripWithoutTheirCommunities) {
+    const std::string header = "address,class,name,timeout,poll_interval,poll_method,representative\n";
+    std::string full = "address,class,name,timeout,poll_interval,poll_method,representative,read_community\n";
+    std::string listed = header;
+    for (int i = 0; i < 10000; ++i) {
+        const auto row = fmt::format("127.1.{}.{},BOX,\"hub, \"\"{}\"\"\",{}", i / 250, i % 250 + 1, i,
+                                     i % 2      ? "3,20,echo,"
+                                     : i % 1000 ? ",,,"
+                                                : ",60,snmp,yes");
+        full += row + ",secret\r\n";
+        listed += row + "\n";
+    }
+    ASSERT_EQ(import(full).status, 0);
+    EXPECT_TRUE(norvessa({"devices", "list"}).output == listed);
+    ASSERT_EQ(import(listed).status, 0);
+    EXPECT_TRUE(norvessa({"devices", "list"}).output == listed);
+}
+
+TEST_F(Commands, ABadRowIsNamedAndNothingIsImported) {
+    const std::string empty = norvessa({"devices", "list"}).output;
+    for (const char* row : {"127.0.0.300,,", ",BOX,", "127.0.0.2,ROUTER,", "127.0.0.2,,secret",
+                            "127.0.0.2,,0", "127.0.0.2,,1,extra", "127.0.0.2,\"BOX,"}) {
+        const Finished result = import(fmt::format("address,class,timeout\n127.0.0.1\n\n{}\n", row));
+        EXPECT_EQ(result.status, 1) << row;
+        EXPECT_THAT(result.errors, AllOf(HasSubstr("line 4"), Not(HasSubstr("secret")))) << row;
+    }
+    EXPECT_EQ(norvessa({"devices", "list"}).output, empty);
+}
+
+}
+}

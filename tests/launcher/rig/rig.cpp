@@ -1,0 +1,73 @@
+// A desktop whose one program does what its first argument says.
+#include "launcher/commands.h"
+#include "platform/boxes.h"
+#include "platform/memory.h"
+#include "platform/programs.h"
+#include "platform/text.h"
+#include "services/describe/describe.h"
+
+#include <fmt/format.h>
+
+namespace norvessa {
+namespace {
+
+/// Answers every tick by posting a block to the window titled "asker", when there is one.
+int stay() {
+    const HWND window =
+        createWindow({"Stay", "stay", [](const MSG& msg) -> LRESULT {
+                          if (msg.message == WM_TIMER)
+                              postBlock(findWindowByTitle("asker"), WM_USER, 0,
+                                        GlobalBlock::copyOf(asBytes("tick\n")).release());
+                          if (msg.message == WM_QNDX_SYSTEM_SHUTDOWN || msg.message == WM_CLOSE) {
+                              printOut("closing\n");
+                              postQuitMessage();
+                          }
+                          return msg.message == WM_USER && setTimer(msg.hwnd, 1, 20ms);
+                      }});
+    printOut(fmt::format("staying in {} as {}\n", getpid(), window));
+    return runMessageLoop();
+}
+
+int ask() {
+    const HWND window = createWindow({"Ask", "asker", [](const MSG& msg) {
+                                          if (msg.message == WM_USER)
+                                              printOut(asText(GlobalBlock(msg.lParam).lock().bytes()));
+                                          return 0;
+                                      }});
+    sendMessage(findWindowByTitle("stay"), WM_USER);
+    return static_cast<int>(messageBox(window, "Go on?", "Question", BoxIcon::Question, BoxButtons::YesNo));
+}
+
+int restart() {
+    const HWND old = findWindowByTitle("stay");
+    postMessage(old, WM_CLOSE);
+    startTask("restarter", [old] {
+        waitUntil([old] { return !isWindow(old); });
+        return winExec("rig stay");
+    });
+    return 0;
+}
+
+int describe() {
+    const HWND dialog =
+        vOpenDescDialog(0, "GENERIC_BRIDGE_DESC", tagNETADDR::fromIp(loopbackAddress), "bridge");
+    pumpUntil([=] { return !isWindow(dialog); });
+    return 0;
+}
+
+int rigMain(const Launch& launch) {
+    const std::string& what = launch.arguments.at(0);
+    if (const auto status = parseNumber<int>(what))
+        return *status;
+    return what == "stay" ? stay() : what == "ask" ? ask() : what == "restart" ? restart() : describe();
+}
+
+}
+}
+
+int main(int argc, char** argv) {
+    using namespace norvessa;
+    return launcher::runCommandLine(argc, argv, [] {
+        registerProgram({"rig", rigMain, "usage: rig\n", true});
+    });
+}

@@ -1,0 +1,74 @@
+// Paths, files, INI files and the home.
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/shipped.h"
+#include "support/fixture.h"
+
+namespace norvessa::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Files = DesktopTest;
+
+TEST_F(Files, PathsMatchWithoutRegardToCaseOrSeparator) {
+    fs::create_directory(home.path() / "Boot");
+    ASSERT_TRUE(replaceFile("c:/BOOT\\Image.bin", "x"));
+    const fs::path file = home.path() / "Boot/Image.bin";
+    for (const std::string path :
+         {"C:\\boot\\IMAGE.BIN", "\\boot/image.bin", "boot\\.\\image.bin", file.c_str()})
+        EXPECT_EQ(hostPath(path), file) << path;
+    EXPECT_EQ(hostPath("D:\\boot"), "");
+    EXPECT_EQ(suitePath(file), "C:\\Boot\\Image.bin");
+    startTask("other", [] { return setCurrentDirectory("boot") && searchFile("NMCORE.INI") ? 0 : 1; });
+    EXPECT_FALSE(fileExists("image.bin")) << "each task has its own directory";
+}
+
+TEST_F(Files, AReplacementThatIsNotCommittedLeavesTheOldFileAndNoTrace) {
+    ASSERT_TRUE(replaceFile("table", "old"));
+    const auto entries = std::distance(fs::directory_iterator(home.path()), {});
+    FileReplacement(hostPath("table")).write(asBytes("new"));
+    EXPECT_EQ(readFile("table"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), {}), entries);
+    EXPECT_FALSE(replaceFile("missing\\table", "x"));
+}
+
+TEST_F(Files, WritingAnIniFileKeepsOrderAndComments) {
+    ASSERT_TRUE(replaceFile(
+        "a.ini", "; top\r\n\r\n[Menu]\r\nzeta=1\r\n; why\r\nAlpha = 2x \r\n[Last]\r\nk=\r\n; end\r\n"));
+    IniFile ini("A.INI");
+    ini.set("MENU", "ZETA", "9\n[Injected]");
+    ini.set("menu", "new", "3");
+    ASSERT_TRUE(ini.save());
+
+    const IniFile again("a.ini");
+    EXPECT_THAT(again.sections(), ElementsAre("Menu", "Last"));
+    EXPECT_THAT(again.keys("menu"), ElementsAre("zeta", "Alpha", "new"));
+    EXPECT_EQ(again.number("menu", "alpha", 5), 2);
+    EXPECT_EQ(again.number("last", "k", 5), 5);
+    for (const char* comment : {"; top\n", "; why\nAlpha", "; end\n"})
+        EXPECT_THAT(*readTextFile("a.ini"), HasSubstr(comment));
+}
+
+TEST_F(Files, TheHomeIsPrivateAndItsFilesAreNeverOverwritten) {
+    EXPECT_EQ(fs::status(home.path()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(hostPath(coreIni)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(removeFile(coreIni) && replaceFile("NMCORE.INI", "[Norvessa]\nWriteCommunity=mine\n"));
+    ASSERT_FALSE(prepareHome(home.path()));
+    EXPECT_EQ(coreSettingOrShipped("Norvessa", "WriteCommunity"), "mine");
+    EXPECT_EQ(coreSettingOrShipped("Norvessa", "ReadCommunity"), "tarmok");
+}
+
+TEST(Bytes, ReadersAndWritersStopAtTheEnd) {
+    Bytes block = hex("01 02 41 42");
+    ByteReader reader(block);
+    EXPECT_EQ(reader.u16Be(), 0x0102);
+    EXPECT_EQ(reader.terminatedText(), "");
+    EXPECT_FALSE(reader.ok());
+    EXPECT_FALSE(ByteWriter(block, 1).u32(0).ok());
+    EXPECT_EQ(block, hex("01 02 41 42"));
+}
+
+}
+}

@@ -1,0 +1,156 @@
+// Other processes in tests.
+#include "support/process.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <fstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+namespace norvessa::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void redirect(int fd, const fs::path& file, int flags) {
+    ::dup2(::open(file.c_str(), flags | O_CLOEXEC, 0600), fd);
+}
+
+/// The peers are unpacked, not installed, so they and their library are found through the environment.
+void preparePeers(const fs::path& scratch) {
+    const fs::path peers = sourcePath("build/peers/usr");
+    ::setenv("PATH", fmt::format("{}:/usr/sbin:/sbin:{}/sbin", std::getenv("PATH"), peers.string()).c_str(),
+             1);
+    std::error_code ignored;
+    for (const auto& folder : fs::directory_iterator(peers / "lib", ignored))
+        if (contains(folder.path().filename().native(), "-linux-"))
+            ::setenv("LD_LIBRARY_PATH", folder.path().c_str(), 1);
+    ::setenv("MIBS", "", 1);
+    ::setenv("SNMP_PERSISTENT_DIR", scratch.c_str(), 1);
+    fs::create_directory(scratch / "cert_indexes", ignored);
+}
+
+}
+
+fs::path buildPath(std::string_view relative) {
+    return fs::path(NORVESSA_BUILD_DIR) / relative;
+}
+
+fs::path sourcePath(std::string_view relative) {
+    return fs::path(NORVESSA_SOURCE_DIR) / relative;
+}
+
+std::string suiteCommand(std::string_view name) {
+    return buildPath("bin") / name;
+}
+
+bool eventually(const std::function<bool()>& condition, Millis timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        pumpUntil([] { return false; }, 5ms);
+    }
+    return true;
+}
+
+Process::Process(std::vector<std::string> words, const Environment& environment, const fs::path& directory)
+    : id_(::fork()) {
+    if (id_ < 0)
+        throw std::system_error(errno, std::generic_category(), "fork");
+    if (id_ > 0)
+        return;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    redirect(STDIN_FILENO, "/dev/null", O_RDONLY);
+    redirect(STDOUT_FILENO, files_.path() / "out", O_WRONLY | O_CREAT);
+    redirect(STDERR_FILENO, files_.path() / "err", O_WRONLY | O_CREAT);
+    fs::current_path(directory.empty() ? files_.path() : directory);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    preparePeers(files_.path());
+    for (const auto& [name, value] : environment)
+        ::setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    std::perror(argv[0]);
+    ::_exit(127);
+}
+
+Process::~Process() {
+    signal(SIGKILL);
+    if (!status_)
+        ::waitpid(id_, nullptr, 0);
+}
+
+bool Process::running() {
+    if (int status = 0; !status_ && ::waitpid(id_, &status, WNOHANG) == id_)
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return !status_;
+}
+
+void Process::signal(int number) {
+    if (running())
+        ::kill(id_, number);
+}
+
+int Process::wait(Millis timeout) {
+    eventually([this] { return !running(); }, timeout);
+    return status_.value_or(-1);
+}
+
+std::string Process::output() const {
+    return readHostFile(files_.path() / "out").value_or("");
+}
+
+std::string Process::errors() const {
+    return readHostFile(files_.path() / "err").value_or("");
+}
+
+Finished run(std::vector<std::string> words, const Process::Environment& environment,
+             const fs::path& directory) {
+    Process process(std::move(words), environment, directory);
+    return {process.wait(), process.output(), process.errors()};
+}
+
+bool enterNetworkNamespace() {
+    if (::unshare(CLONE_NEWNET) != 0) {
+        const uid_t user = ::geteuid();
+        const gid_t group = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+            return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << fmt::format("0 {} 1", user);
+        std::ofstream("/proc/self/gid_map") << fmt::format("0 {} 1", group);
+    }
+    return run({"ip", "link", "set", "lo", "up"}).status == 0;
+}
+
+VirtualDisplay::VirtualDisplay()
+    : server_({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-nolisten",
+               "unix", "-noreset"}) {
+    if (!eventually([this] { return server_.output().ends_with('\n'); }))
+        throw std::runtime_error("Xvfb did not start: " + server_.errors());
+    name_ = fmt::format(":{}", trim(server_.output()));
+}
+
+Finished VirtualDisplay::xdotool(std::vector<std::string> words) const {
+    words.insert(words.begin(), "xdotool");
+    return run(std::move(words), {{"DISPLAY", name_}});
+}
+
+std::string VirtualDisplay::awaitWindow(const std::string& titlePattern) const {
+    std::vector<std::string> ids;
+    eventually([&] {
+        ids = splitWords(xdotool({"search", "--onlyvisible", "--name", titlePattern}).output);
+        return !ids.empty();
+    });
+    return ids.empty() ? "" : ids.front();
+}
+
+}
