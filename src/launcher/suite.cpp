@@ -2,10 +2,12 @@
 #include "launcher/suite.h"
 
 #include "launcher/devices_command.h"
+#include "translator/translator.h"
 
 namespace norvessa::launcher {
 
 void registerSuite() {
+    registerTranslatorModules();
     registerProgram(devicesProgram());
 }
 

@@ -27,7 +27,7 @@ std::filesystem::path defaultHome() {
 Kernel& kernel() {
     if (!active) {
         // Never destroyed: a plain program may still call a library from its own exit handlers.
-        [[maybe_unused]] static Desktop* const standalone = new Desktop({});
+        [[maybe_unused]] static Desktop* volatile const standalone = new Desktop({});
     }
     return *active;
 }

@@ -1,0 +1,232 @@
+// SNMPv1 on Net-SNMP's BER routines. Its own PDU parser would refuse a whole message for one unknown tag.
+#include "services/snmp/codec.h"
+
+// clang-format off
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+// clang-format on
+
+namespace norvessa::inline services {
+namespace {
+
+constexpr size_t largestMessage = 65507;
+constexpr size_t longestHeader = 8;
+constexpr auto sequenceTag = static_cast<SnmpTag>(ASN_SEQUENCE | ASN_CONSTRUCTOR);
+
+/// Without a handler of its own, the library complains about bad packets on standard error.
+void silenceLibrary() {
+    [[maybe_unused]] static const auto* const handler =
+        netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_DEBUG);
+}
+
+class Encoder {
+public:
+    void integer(long value) {
+        add(sizeof value, [&](u_char* at, size_t* room) {
+            return asn_build_int(at, room, ASN_INTEGER, &value, sizeof value);
+        });
+    }
+    void unsignedNumber(SnmpTag tag, u_long value) {
+        add(sizeof value, [&](u_char* at, size_t* room) {
+            return asn_build_unsigned_int(at, room, static_cast<u_char>(tag), &value, sizeof value);
+        });
+    }
+    /// Also frames a sequence or a PDU.
+    void octets(SnmpTag tag, ByteView content) {
+        ok_ = ok_ && content.size() <= largestMessage;
+        add(content.size(), [&](u_char* at, size_t* room) {
+            return asn_build_header(at, room, static_cast<u_char>(tag), content.size());
+        });
+        out_.insert(out_.end(), content.begin(), content.end());
+    }
+    void objectId(const Oid& name) {
+        ok_ = ok_ && name.size() <= longestOid;
+        std::vector<oid> wide(name.begin(), name.end());
+        wide.resize(std::max<size_t>(wide.size(), 2));
+        add(wide.size() * sizeof(oid), [&](u_char* at, size_t* room) {
+            return asn_build_objid(at, room, ASN_OBJECT_ID, wide.data(), wide.size());
+        });
+    }
+    void nest(SnmpTag tag, const Encoder& inner) {
+        ok_ = ok_ && inner.ok_;
+        octets(tag, inner.out_);
+    }
+    void value(const SnmpValue& value) {
+        if (value.tag == SnmpTag::Integer)
+            integer(static_cast<int32_t>(value.number));
+        else if (value.isNumber())
+            unsignedNumber(value.tag, static_cast<uint32_t>(value.number));
+        else if (value.tag == SnmpTag::ObjectId)
+            objectId(value.oid);
+        else
+            octets(value.tag, value.bytes);
+    }
+    void binding(const VarBind& binding) {
+        Encoder pair;
+        pair.objectId(binding.name);
+        pair.value(binding.value);
+        nest(sequenceTag, pair);
+    }
+    std::optional<Bytes> result() {
+        return ok_ && out_.size() <= largestMessage ? std::optional(std::move(out_)) : std::nullopt;
+    }
+
+private:
+    template <class Build>
+    void add(size_t contentRoom, Build build) {
+        const size_t start = out_.size();
+        size_t room = longestHeader + contentRoom;
+        out_.resize(start + room);
+        const u_char* const end = ok_ ? build(out_.data() + start, &room) : nullptr;
+        ok_ = end != nullptr;
+        out_.resize(ok_ ? end - out_.data() : start);
+    }
+
+    Bytes out_;
+    bool ok_ = true;
+};
+
+/// Takes items from the front of a range. After a failure, which all nested decoders share, it gives zeros.
+class Decoder {
+public:
+    Decoder(ByteSpan range, bool& ok) : range_(range), ok_(ok) {}
+
+    bool more() const { return ok_ && !range_.empty(); }
+    SnmpTag nextTag() const { return more() ? static_cast<SnmpTag>(range_[0]) : SnmpTag::Null; }
+
+    /// The content of the next item, which must have that tag.
+    ByteSpan content(SnmpTag tag) {
+        if (!expect(tag))
+            return {};
+        range_[0] = ASN_OCTET_STR; // Or the library would look into an Opaque and refuse unusual tags.
+        size_t length = range_.size();
+        u_char ignored;
+        u_char* const start = asn_parse_header(range_.data(), &length, &ignored);
+        advance(start && holds(range_, start - range_.data(), length) ? start + length : nullptr);
+        return ok_ ? ByteSpan(start, length) : ByteSpan();
+    }
+    Decoder nested(SnmpTag tag = sequenceTag) { return {content(tag), ok_}; }
+
+    int32_t integer() {
+        long value = 0;
+        parse(SnmpTag::Integer, [&](size_t* left, u_char* tag) {
+            return asn_parse_int(range_.data(), left, tag, &value, sizeof value);
+        });
+        return static_cast<int32_t>(value);
+    }
+    uint32_t unsignedNumber(SnmpTag expected) {
+        u_long value = 0;
+        parse(expected, [&](size_t* left, u_char* tag) {
+            return asn_parse_unsigned_int(range_.data(), left, tag, &value, sizeof value);
+        });
+        return static_cast<uint32_t>(value);
+    }
+    Oid objectId() {
+        oid wide[longestOid + 1];
+        size_t count = longestOid;
+        parse(SnmpTag::ObjectId, [&](size_t* left, u_char* tag) {
+            return asn_parse_objid(range_.data(), left, tag, wide, &count);
+        });
+        return ok_ ? Oid(wide, wide + count) : Oid();
+    }
+    SnmpValue value() {
+        SnmpValue value{nextTag()};
+        if (value.tag == SnmpTag::Integer)
+            value.number = integer();
+        else if (value.isNumber())
+            value.number = unsignedNumber(value.tag);
+        else if (value.tag == SnmpTag::ObjectId)
+            value.oid = objectId();
+        else if (const ByteSpan bytes = content(value.tag); value.isBytes())
+            value.bytes = toBytes(bytes);
+        return value;
+    }
+
+private:
+    bool expect(SnmpTag tag) { return ok_ = more() && nextTag() == tag; }
+    void advance(const u_char* next) {
+        ok_ = next && next <= range_.data() + range_.size();
+        range_ = ok_ ? range_.subspan(next - range_.data()) : ByteSpan();
+    }
+    template <class Parse>
+    void parse(SnmpTag expected, Parse call) {
+        size_t left = range_.size();
+        if (u_char tag; expect(expected))
+            advance(call(&left, &tag));
+    }
+
+    ByteSpan range_;
+    bool& ok_;
+};
+
+void encodePduHead(Encoder& pdu, const SnmpMessage& message) {
+    if (message.type != PduType::Trap) {
+        for (const int32_t number : {message.requestId, message.errorStatus, message.errorIndex})
+            pdu.integer(number);
+        return;
+    }
+    pdu.objectId(message.enterprise);
+    pdu.value(SnmpValue::ipAddress(message.agentAddress));
+    pdu.integer(message.genericTrap);
+    pdu.integer(message.specificTrap);
+    pdu.unsignedNumber(SnmpTag::TimeTicks, message.timeStamp);
+}
+
+void decodePduHead(Decoder& pdu, SnmpMessage& message) {
+    if (message.type != PduType::Trap) {
+        for (int32_t* const number : {&message.requestId, &message.errorStatus, &message.errorIndex})
+            *number = pdu.integer();
+        return;
+    }
+    message.enterprise = pdu.objectId();
+    message.agentAddress = ByteReader(pdu.content(SnmpTag::IpAddress)).u32Be();
+    message.genericTrap = pdu.integer();
+    message.specificTrap = pdu.integer();
+    message.timeStamp = pdu.unsignedNumber(SnmpTag::TimeTicks);
+}
+
+}
+
+bool isEncodable(const VarBind& binding) {
+    silenceLibrary();
+    Encoder encoder;
+    encoder.binding(binding);
+    return encoder.result().has_value();
+}
+
+std::optional<Bytes> encodeSnmp(const SnmpMessage& message) {
+    silenceLibrary();
+    Encoder bindings, pdu, body, whole;
+    for (const VarBind& binding : message.bindings)
+        bindings.binding(binding);
+    encodePduHead(pdu, message);
+    pdu.nest(sequenceTag, bindings);
+    body.integer(message.version);
+    body.octets(SnmpTag::OctetString, asBytes(message.community));
+    body.nest(static_cast<SnmpTag>(message.type), pdu);
+    whole.nest(sequenceTag, body);
+    return whole.result();
+}
+
+std::optional<SnmpMessage> decodeSnmp(ByteView datagram) {
+    silenceLibrary();
+    Bytes copy = toBytes(datagram);
+    copy.resize(datagram.size() + longestHeader); // The library may look at a byte or two past a short item.
+    bool ok = true;
+    Decoder body = Decoder(ByteSpan(copy).first(datagram.size()), ok).nested();
+    SnmpMessage message;
+    message.version = body.integer();
+    message.community = asText(body.content(SnmpTag::OctetString));
+    message.type = static_cast<PduType>(body.nextTag());
+    if (message.type < PduType::Get || message.type > PduType::Trap)
+        return std::nullopt;
+    Decoder pdu = body.nested(body.nextTag());
+    decodePduHead(pdu, message);
+    for (Decoder bindings = pdu.nested(); bindings.more();) {
+        Decoder pair = bindings.nested();
+        message.bindings.push_back({pair.objectId(), pair.value()});
+    }
+    return ok ? std::optional(std::move(message)) : std::nullopt;
+}
+
+}
