@@ -1,6 +1,8 @@
 // The table of the suite's programs and modules.
 #include "launcher/suite.h"
 
+#include "bootcfg/netbootd/netbootd.h"
+#include "companions/marquell/marquell.h"
 #include "launcher/devices_command.h"
 #include "translator/translator.h"
 
@@ -9,6 +11,8 @@ namespace norvessa::launcher {
 void registerSuite() {
     registerTranslatorModules();
     registerProgram(devicesProgram());
+    registerProgram(bootcfg::netbootdProgram());
+    registerProgram(marquell::marquellProgram());
 }
 
 }
