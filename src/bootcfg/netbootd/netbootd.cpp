@@ -17,8 +17,8 @@ namespace {
 constexpr std::string_view mainCaption = "Vantorel Bootp and TFTP Server";
 constexpr uint16_t serverTimer = 301;
 constexpr Millis wElapse = 55ms;
-/// Spares a TFTP request the wait for the next tick.
-constexpr MessageId WM_TFTP_REQUEST = WM_USER + 69;
+/// A datagram has come. The timer runs only while some are waiting, so an idle server sleeps.
+constexpr MessageId WM_WAKE = WM_USER + 69;
 constexpr int failed = 1;
 
 int traceLevel(const Launch& launch) {
@@ -59,8 +59,8 @@ private:
             messageBeep();
             return false;
         }
-        return listen() &&
-               (setTimer(hWndMain, serverTimer, wElapse) || complain("Too many clocks or timers!", "BOOTP"));
+        server_.udp.bootp->onReadable = tftp_.onRequest = [this] { wake(); };
+        return listen();
     }
 
     void connectServer() {
@@ -73,7 +73,6 @@ private:
         };
         server_.showBusy = [this](bool busy) { ui::setBusyCursor(hWndMain, busy); };
         server_.registeredApps = GETREGISTEREDAPPS;
-        tftp_.onRequest = [this] { postMessage(hWndMain, WM_TFTP_REQUEST); };
     }
 
     void chooseRoot() {
@@ -96,7 +95,7 @@ private:
     }
 
     LRESULT PARENTWNDPROC(const MSG& msg) {
-        if (msg.message == WM_TIMER || msg.message == WM_TFTP_REQUEST)
+        if (msg.message == WM_TIMER || msg.message == WM_WAKE)
             serve(msg.message == WM_TIMER);
         else if (msg.message == WM_COMMAND)
             logWindow_->command(msg.wParam);
@@ -107,10 +106,16 @@ private:
         return defWindowProc(msg);
     }
 
-    void serve(bool withBootp) {
+    void wake() {
+        if (!isMessageQueued(hWndMain, WM_WAKE))
+            postMessage(hWndMain, WM_WAKE);
+    }
+
+    /// BOOTP requests are taken one a tick; a TFTP request is served at once.
+    void serve(bool tick) {
         if (std::exchange(serving_, true))
             return;
-        if (withBootp)
+        if (tick)
             bootp_.BOOTP_LSTN();
         tftp_.CN_LSTN();
         if (!server_.stopping() && !listen()) {
@@ -118,6 +123,16 @@ private:
             destroyWindow(hWndMain);
         }
         serving_ = false;
+        if (!ended_)
+            keepTicking(server_.udp.bootp->readable() || tftp_.hasRequest());
+    }
+
+    void keepTicking(bool wanted) {
+        if (!wanted)
+            killTimer(hWndMain, serverTimer);
+        else if (!ticking_)
+            setTimer(hWndMain, serverTimer, wElapse);
+        ticking_ = wanted;
     }
 
     /// May be sent in the middle of a transfer. The ports are free at once, for a successor.
@@ -135,6 +150,7 @@ private:
     TftpServer tftp_{server_, reports_};
     std::optional<LogWindow> logWindow_;
     bool serving_ = false;
+    bool ticking_ = false;
     bool ended_ = false;
 };
 

@@ -29,7 +29,7 @@ bool TftpServer::SETUP_CN() {
 }
 
 void TftpServer::CN_LSTN() {
-    if (listener_ && listener_->readable())
+    if (hasRequest())
         PARSE_PKT(*listener_->receive());
 }
 

@@ -15,6 +15,7 @@ public:
     /// Listens, unless it does already. False when the port cannot be had.
     bool SETUP_CN();
     void cn_close() { listener_.reset(); }
+    bool hasRequest() const { return listener_ && listener_->readable(); }
     /// Serves one request to its end, if one is waiting. Other tasks run meanwhile.
     void CN_LSTN();
 
