@@ -3,7 +3,13 @@
 
 #include "bootcfg/netbootd/netbootd.h"
 #include "companions/marquell/marquell.h"
+#include "companions/hostplatform/host_platform.h"
+#include "companions/mordex2/mordex2.h"
+#include "companions/watchdog/watchdog.h"
+#include "hostsync/hostlink.h"
 #include "launcher/devices_command.h"
+#include "polling/gridmon/gridmon.h"
+#include "polling/statmon/statmon.h"
 #include "translator/translator.h"
 
 namespace norvessa::launcher {
@@ -13,6 +19,13 @@ void registerSuite() {
     registerProgram(devicesProgram());
     registerProgram(bootcfg::netbootdProgram());
     registerProgram(marquell::marquellProgram());
+    registerProgram(polling::statmonProgram());
+    registerProgram(polling::gridmonProgram());
+    registerProgram(companions::mordex2Program());
+    registerProgram(hostsync::hostlinkProgram());
+    registerProgram(companions::watchdogProgram());
+    registerProgram(companions::hostWindowProgram());
+    registerProgram(companions::hostCommandProgram());
 }
 
 }
