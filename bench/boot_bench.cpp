@@ -24,6 +24,8 @@ struct RunningServer {
         netbootd.emplace(std::vector{suiteCommand("netbootd")},
                          Process::Environment{{"NORVESSA_HOME", homeDirectory()}});
         sleepFor(1s);
+        if (!netbootd->running())
+            throw std::runtime_error(netbootd->errors());
     }
 };
 

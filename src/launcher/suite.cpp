@@ -2,8 +2,8 @@
 #include "launcher/suite.h"
 
 #include "bootcfg/netbootd/netbootd.h"
-#include "companions/marquell/marquell.h"
 #include "companions/hostplatform/host_platform.h"
+#include "companions/marquell/marquell.h"
 #include "companions/mordex2/mordex2.h"
 #include "companions/watchdog/watchdog.h"
 #include "hostsync/hostlink.h"

@@ -59,8 +59,11 @@ private:
             messageBeep();
             return false;
         }
-        server_.udp.bootp->onReadable = tftp_.onRequest = [this] { wake(); };
-        return listen();
+        tftp_.onRequest = [this] { wake(); };
+        if (!listen())
+            return false;
+        server_.udp.bootp->onReadable = tftp_.onRequest;
+        return true;
     }
 
     void connectServer() {
