@@ -29,6 +29,14 @@ void reportEach(benchmark::State& state, int64_t requests) {
     state.counters["request"] = {double(requests), Counter::kIsIterationInvariantRate | Counter::kInvert};
 }
 
+std::chrono::duration<double> runToEnd(std::vector<std::string> command) {
+    const auto start = std::chrono::steady_clock::now();
+    const Process client(std::move(command));
+    siginfo_t info;
+    waitid(P_PID, client.id(), &info, WEXITED | WNOWAIT);
+    return std::chrono::steady_clock::now() - start;
+}
+
 struct RealAgent {
     static std::string channels() {
         std::string lines;
@@ -63,19 +71,47 @@ BENCHMARK(chainByProbelnk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 void chainBySnmpwalk(benchmark::State& state) {
     const RealAgent agent;
     const auto walkTo = [](uint32_t end) {
-        const auto start = std::chrono::steady_clock::now();
-        const Process client({"snmpwalk", "-v1", "-c", "tarmok", "-On", "-CE",
-                              fmt::format("{}.{}", matchesColumn, end), "127.0.0.2",
-                              std::string(matchesColumn)});
-        siginfo_t info;
-        waitid(P_PID, client.id(), &info, WEXITED | WNOWAIT);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+        return runToEnd({"snmpwalk", "-v1", "-c", "tarmok", "-On", "-CE",
+                         fmt::format("{}.{}", matchesColumn, end), "127.0.0.2", std::string(matchesColumn)});
     };
     for (auto _ : state) // Starting the client does not count.
         state.SetIterationTime((walkTo(rows) - walkTo(2)).count());
     reportEach(state, rows);
 }
 BENCHMARK(chainBySnmpwalk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+/// The client that can ask for the very same bindings makes one request in each run.
+void stepsBySnmpgetnext(benchmark::State& state) {
+    const RealAgent agent;
+    uint32_t row = 0;
+    for (auto _ : state)
+        runToEnd({"snmpgetnext", "-v1", "-c", "tarmok", "-On", "127.0.0.2", "1.3.6.1.2.1.1.2.0",
+                  fmt::format("{}.{}", matchesColumn, row++)});
+    reportEach(state, 1);
+}
+BENCHMARK(stepsBySnmpgetnext)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+
+/// What the agent and the kernel alone take for the library's datagrams: no client can do better.
+void chainByBareSocket(benchmark::State& state) {
+    const RealAgent agent;
+    std::vector<Bytes> requests;
+    for (uint32_t row = 0; row < rows; ++row)
+        requests.push_back(*encodeSnmp(
+            {.community = "tarmok",
+             .type = PduType::GetNext,
+             .bindings = {{simnet::oidOf("sysObjectID.0")}, {joinOid(*parseOid(matchesColumn), {row})}}}));
+    std::error_code error;
+    const auto socket = network().open({}, error);
+    for (auto _ : state) {
+        for (const Bytes& request : requests) {
+            socket->send({address("127.0.0.2").ip(), SnmpPort}, request);
+            waitUntil([&] { return socket->readable(); }, 1s);
+            socket->receive();
+        }
+    }
+    reportEach(state, rows);
+}
+BENCHMARK(chainByBareSocket)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void requestsOutstanding(benchmark::State& state) {
     const TestDesktop desktop;
