@@ -1,7 +1,13 @@
 // The table of the suite's programs and modules.
 #include "launcher/suite.h"
 
+#include "companions/hostplatform/host_platform.h"
+#include "companions/mordex2/mordex2.h"
+#include "companions/watchdog/watchdog.h"
+#include "hostsync/hostlink.h"
 #include "launcher/devices_command.h"
+#include "polling/gridmon/gridmon.h"
+#include "polling/statmon/statmon.h"
 #include "translator/translator.h"
 
 namespace norvessa::launcher {
@@ -9,6 +15,13 @@ namespace norvessa::launcher {
 void registerSuite() {
     registerTranslatorModules();
     registerProgram(devicesProgram());
+    registerProgram(polling::statmonProgram());
+    registerProgram(polling::gridmonProgram());
+    registerProgram(companions::mordex2Program());
+    registerProgram(hostsync::hostlinkProgram());
+    registerProgram(companions::watchdogProgram());
+    registerProgram(companions::hostWindowProgram());
+    registerProgram(companions::hostCommandProgram());
 }
 
 }
