@@ -52,6 +52,8 @@ public:
 
     virtual void setSelectionMode(Selection mode) = 0;
     virtual void selectAllRows() = 0;
+    /// Replaces the selection. `rows` are in ascending order.
+    virtual void selectRows(const std::vector<int>& rows) = 0;
     /// In ascending order.
     virtual std::vector<int> selectedRows() const = 0;
 

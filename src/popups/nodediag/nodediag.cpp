@@ -87,13 +87,9 @@ Message statusOf(const tagHPD& header) {
     }
 }
 
-Reply replyOf(const GlobalBlock& block, RequestKind kind) {
+Reply replyOf(const GlobalBlock& block) {
     const tagHPD header = readBlock<tagHPD>(block.handle()).value_or(tagHPD{});
-    Reply reply{header.result, statusOf(header), decodeRows(block.handle())};
-    // That is how the walk of the last table among an agent's objects ends.
-    if (kind == RequestTable && header.result == XltrResult::NoSuchName && reply.rows && !reply.rows->empty())
-        reply.status = Message::None;
-    return reply;
+    return {header.result, statusOf(header), decodeRows(block.handle())};
 }
 
 Look readLook(std::string_view section) {
@@ -127,12 +123,13 @@ public:
             return giveUp(Message::NoTranslator);
         collect();
         iXltrStop();
-        if (!isOpen())
-            return 0;
-        if (!report_->complete())
+        if (isOpen() && !report_->complete())
             return giveUp(Message::NotEnoughInformation);
-        present();
-        return runMessageLoop();
+        if (isOpen())
+            present();
+        runMessageLoop();
+        destroyWindow(window_);
+        return 0;
     }
 
     LRESULT handle(const MSG& msg) {
@@ -184,10 +181,12 @@ private:
 
     /// Empty when the agent is not identified.
     std::string agentModel() const {
-        kindprob::tagAGENTPROBE probe{.window = window_, .address = options_.address, .agentKind = ringAgentKind};
+        kindprob::tagAGENTPROBE probe{
+            .window = window_, .address = options_.address, .agentKind = ringAgentKind};
         probe.community = options_.community;
         const auto entries = kindprob::identifyAgent(fmt::format("AgentObj{}", window_), probe).entries;
-        const auto entry = std::ranges::find_if(entries, [&](const auto& found) { return found.address == options_.address; });
+        const auto entry = std::ranges::find_if(
+            entries, [&](const auto& found) { return found.address == options_.address; });
         std::string model;
         if (entry != entries.end() && entry->agentId != 0 && entry->kindMibId != 0)
             iGetAgentMibInfo(entry->agentMibId, model);
@@ -195,22 +194,27 @@ private:
     }
 
     bool submit(const Question& question) const {
-        const HpdTarget target{options_.address, options_.community, options_.timeoutSeconds, window_, 1,
+        const HpdTarget target{options_.address,
+                               options_.community,
+                               options_.timeoutSeconds,
+                               window_,
+                               1,
                                options_.outOfBand ? TransportOutOfBand : TransportNetwork};
-        GlobalBlock request = buildRequest(question.names, question.kind, target, question.withLocator ? options_.locator : tagCOMPLOCATOR{});
+        GlobalBlock request = buildRequest(question.names, question.kind, target,
+                                           question.withLocator ? options_.locator : tagCOMPLOCATOR{});
         return request && submitRequest(std::move(request));
     }
 
     /// Asks until the report is complete, an error has been shown, or the time is up.
     void collect() {
-        const Millis deadline = now() + std::chrono::seconds(options_.timeoutSeconds * view().repliesExpected) + deadlineMargin;
+        const Millis deadline =
+            now() + std::chrono::seconds(options_.timeoutSeconds * view().repliesExpected) + deadlineMargin;
         while (!report_->complete() && isOpen()) {
-            const Question question = report_->question();
-            if (!submit(question))
+            if (!submit(report_->question()))
                 return showError(Message::NotSubmitted);
             if (!pumpUntil([this] { return static_cast<bool>(reply_); }, deadline - now()))
                 return;
-            const Reply reply = replyOf(std::exchange(reply_, GlobalBlock()), question.kind);
+            const Reply reply = replyOf(std::exchange(reply_, GlobalBlock()));
             if (const Message message = report_->take(reply); message != Message::None)
                 return showError(message);
             if (reply.status != Message::None && !report_->complete())
