@@ -67,7 +67,9 @@ void Entry::take(HGLOBAL reply) {
     if (!rows || !usable || arriving_.size() > mostItems)
         return fail(Answer::Refused);
     for (Row& row : *rows)
-        arriving_.push_back(itemOf(std::move(row)));
+        // Each further part of a range starts with the row that the last one ended with.
+        if (Item item = itemOf(std::move(row)); arriving_.empty() || item.index != arriving_.back().index)
+            arriving_.push_back(std::move(item));
     if (result == XltrResult::MoreRows)
         return;
     for (Item& item : arriving_)

@@ -26,9 +26,9 @@ constexpr Millis refreshPeriod = 2s;
 
 Popup::Popup(PopupType type, uint16_t id, HINSTANCE library, const tagPANELKIT& request,
              std::function<void()> closed)
-    : type_(type), id_(id), library_(library), settings_(request), closed_(std::move(closed)),
-      window_(createWindow({std::string(popupWindowClass), "", [this](const MSG& msg) { return handle(msg); },
-                            request.hwndOwner})) {
+    : type_(type), id_(id), library_(library), settings_(request),
+      window_(createWindow(
+          {std::string(popupWindowClass), "", procedure(std::move(closed)), request.hwndOwner})) {
     setProp(window_, popupProperty, toLParam(this));
     attachPopupView(window_, *this);
     if (request.lOptions & OptionAtOwner)
@@ -45,12 +45,16 @@ const Popup* Popup::of(HWND window) {
     return fromLParam<const Popup>(getProp(window, popupProperty));
 }
 
-LRESULT Popup::handle(const MSG& msg) {
-    if (msg.message == WM_DESTROY)
-        std::exchange(closed_, nullptr)();
-    else if (msg.message == WM_TIMER)
-        refresh();
-    return defWindowProc(msg);
+WindowProc Popup::procedure(std::function<void()> closed) {
+    // The windows of a task that ends get no WM_DESTROY; they only lose their procedures.
+    const std::shared_ptr<void> whenDropped(nullptr, [closed](void*) { closed(); });
+    return [this, closed, whenDropped](const MSG& msg) {
+        if (msg.message == WM_DESTROY)
+            closed();
+        else if (msg.message == WM_TIMER)
+            refresh();
+        return defWindowProc(msg);
+    };
 }
 
 Entry* Popup::find(uint16_t key) {

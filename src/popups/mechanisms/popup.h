@@ -13,7 +13,7 @@ constexpr int16_t failed = -1;
 
 class Popup {
 public:
-    /// `closed` is called when the window goes, and must destroy this.
+    /// `closed` is called, perhaps twice, when the window goes, and must destroy this.
     Popup(PopupType type, uint16_t id, HINSTANCE library, const tagPANELKIT& request,
           std::function<void()> closed);
     Popup(const Popup&) = delete;
@@ -49,7 +49,7 @@ public:
     int16_t takeDescription(uint16_t key, WPARAM kind, uint32_t record);
 
 private:
-    LRESULT handle(const MSG& msg);
+    WindowProc procedure(std::function<void()> closed);
     Entry* find(uint16_t key);
     std::optional<uint16_t> freeKey();
     std::string title() const;
@@ -60,7 +60,6 @@ private:
     uint16_t id_;
     HINSTANCE library_;
     tagPANELKIT settings_;
-    std::function<void()> closed_;
     HWND window_;
     HWND server_ = 0;
     std::vector<Entry> entries_;

@@ -153,6 +153,27 @@ TEST_F(Popups, PollingEndsHoweverThePopupGoes) {
     }
 }
 
+TEST_F(Popups, APopupEndsWithTheTaskThatOpenedIt) {
+    const simnet::Device& router = addRouter();
+    startTask("client", [&] {
+        const tagACTIVITYPOPUP record{.hwndOwner = createWindow({}), .naDevice = router.address};
+        EXPECT_GT(ICREATEACTIVITYPOPUP(&record), 0);
+        return 0;
+    });
+    runFor(30s);
+    EXPECT_EQ(router.requestsSeen, 1u) << "only the identification";
+}
+
+TEST_F(Popups, ATableThatArrivesInPartsShowsEachInterfaceOnce) {
+    simnet::Device& router = addRouter();
+    for (int index = 2; index <= 300; ++index)
+        router.set("@" + std::to_string(index) + " ifIndex=" + std::to_string(index) +
+                   " ifDescr=port ifSpeed=0 ifInOctets=0 ifOutOctets=0");
+    ASSERT_GT(openActivity(router.address), 0);
+    runFor(5s);
+    EXPECT_EQ(popup().entries()[0].items().size(), 300u);
+}
+
 struct RealPopups : Popups {
     RealPopups() : Popups(Backend::Real) {}
 };

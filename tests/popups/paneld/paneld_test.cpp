@@ -159,7 +159,7 @@ TEST_F(Paneld, ALongRangeArrivesInPartsEvenWhenAskedOnce) {
     runFor(30s);
     ASSERT_EQ(services(), "RR");
     EXPECT_EQ(heard()[0].value, ':');
-    EXPECT_EQ(heard()[0].rows + heard()[1].rows, 300u);
+    EXPECT_EQ(heard()[0].rows + heard()[1].rows, 301u) << "the parts share one row";
 }
 
 TEST_F(Paneld, TheWatchdogReportsAReplyThatIsOverdue) {
