@@ -1,11 +1,17 @@
 // The table of the suite's programs and modules.
 #include "launcher/suite.h"
 
+#include "companions/hostplatform/host_platform.h"
+#include "companions/mordex2/mordex2.h"
+#include "companions/watchdog/watchdog.h"
+#include "hostsync/hostlink.h"
 #include "launcher/devices_command.h"
 #include "popups/mechanisms/mechanisms.h"
 #include "popups/nodediag/nodediag.h"
 #include "popups/paneld/paneld.h"
 #include "popups/sheetd/sheetd.h"
+#include "polling/gridmon/gridmon.h"
+#include "polling/statmon/statmon.h"
 #include "translator/translator.h"
 
 namespace norvessa::launcher {
@@ -17,6 +23,13 @@ void registerSuite() {
     registerProgram(paneld::paneldProgram());
     registerProgram(nodediag::nodediagProgram());
     registerProgram(sheetd::sheetdProgram());
+    registerProgram(polling::statmonProgram());
+    registerProgram(polling::gridmonProgram());
+    registerProgram(companions::mordex2Program());
+    registerProgram(hostsync::hostlinkProgram());
+    registerProgram(companions::watchdogProgram());
+    registerProgram(companions::hostWindowProgram());
+    registerProgram(companions::hostCommandProgram());
 }
 
 }
