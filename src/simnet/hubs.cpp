@@ -76,7 +76,7 @@ void fillEthernet(Device& device, const std::vector<Station>& stations) {
 /// Small counts that differ from station to station and from column to column.
 void addErrorRow(Device& device, const std::string& table, const Station& station,
                  const MacAddress& upstream) {
-    constexpr uint32_t countLimit = 23;
+    constexpr uint32_t countLimit = 29;
     const MibObjects columns = findMibObjects({table});
     const std::string instance = instanceOf(station.mac);
     device.set(fmt::format("@{} {}={} {}={}", instance, columns[0]->name, toHex(station.mac),
