@@ -6,12 +6,12 @@
 #include "companions/watchdog/watchdog.h"
 #include "hostsync/hostlink.h"
 #include "launcher/devices_command.h"
+#include "polling/gridmon/gridmon.h"
+#include "polling/statmon/statmon.h"
 #include "popups/mechanisms/mechanisms.h"
 #include "popups/nodediag/nodediag.h"
 #include "popups/paneld/paneld.h"
 #include "popups/sheetd/sheetd.h"
-#include "polling/gridmon/gridmon.h"
-#include "polling/statmon/statmon.h"
 #include "translator/translator.h"
 
 namespace norvessa::launcher {
