@@ -10,6 +10,10 @@
 #include "launcher/devices_command.h"
 #include "polling/gridmon/gridmon.h"
 #include "polling/statmon/statmon.h"
+#include "popups/mechanisms/mechanisms.h"
+#include "popups/nodediag/nodediag.h"
+#include "popups/paneld/paneld.h"
+#include "popups/sheetd/sheetd.h"
 #include "translator/translator.h"
 
 namespace norvessa::launcher {
@@ -19,6 +23,10 @@ void registerSuite() {
     registerProgram(devicesProgram());
     registerProgram(bootcfg::netbootdProgram());
     registerProgram(marquell::marquellProgram());
+    mechanisms::registerPopupMechanisms();
+    registerProgram(paneld::paneldProgram());
+    registerProgram(nodediag::nodediagProgram());
+    registerProgram(sheetd::sheetdProgram());
     registerProgram(polling::statmonProgram());
     registerProgram(polling::gridmonProgram());
     registerProgram(companions::mordex2Program());
