@@ -22,6 +22,7 @@ constexpr uint32_t ringSource = 101001;
 /// medium; an unknown one throws std::invalid_argument. On a ring the stations follow each other in the
 /// order given, and the first is the active monitor. Device::set can change any value afterwards but the
 /// counters, which move.
-void fillHub(Device& device, std::string_view model, std::string_view name, const std::vector<Station>& stations);
+void fillHub(Device& device, std::string_view model, std::string_view name,
+             const std::vector<Station>& stations);
 
 }

@@ -23,7 +23,8 @@ void driveCounter(Device& device, std::string_view name, double perSecond, doubl
     // Counters of different rates are out of phase with each other.
     const auto grown = [=, start = now(), phase = perSecond] {
         const double seconds = std::chrono::duration<double>(now() - start).count();
-        const double wave = secondsPerRadian * (std::sin(phase + seconds / secondsPerRadian) - std::sin(phase));
+        const double wave =
+            secondsPerRadian * (std::sin(phase + seconds / secondsPerRadian) - std::sin(phase));
         return static_cast<int64_t>(perSecond * (seconds + swing * wave));
     };
     device.refresh = [=, earlier = std::move(device.refresh)](Device& self) {
@@ -56,8 +57,10 @@ void addInterface(Device& device, const Interface& interface) {
                                                               {"Discards", 0.2 / octetsPerError},
                                                               {"Errors", 1 / octetsPerError}};
     for (const auto& [counter, share] : shares) {
-        driveCounter(device, fmt::format("ifIn{}.{}", counter, interface.index), interface.octetsInPerSecond * share, interface.swing);
-        driveCounter(device, fmt::format("ifOut{}.{}", counter, interface.index), interface.octetsOutPerSecond * share, interface.swing);
+        driveCounter(device, fmt::format("ifIn{}.{}", counter, interface.index),
+                     interface.octetsInPerSecond * share, interface.swing);
+        driveCounter(device, fmt::format("ifOut{}.{}", counter, interface.index),
+                     interface.octetsOutPerSecond * share, interface.swing);
     }
 }
 

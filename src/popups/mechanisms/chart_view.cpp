@@ -21,11 +21,13 @@ constexpr QColor lineColours[] = {{40, 110, 190}, {230, 130, 20}, {30, 150, 70},
 class Chart {
 public:
     Chart(QPainter& painter, const Popup& popup, QSize size)
-        : painter_(painter), popup_(popup), scale_(scaleOf(popup)), lineHeight_(painter.fontMetrics().height() + 2),
+        : painter_(painter), popup_(popup), scale_(scaleOf(popup)),
+          lineHeight_(painter.fontMetrics().height() + 2),
           span_(std::chrono::minutes(popup.settings().wAuxValue)) {
         const int legendHeight = static_cast<int>(popup.entries().size()) * lineHeight_;
         plot_ = QRect(QPoint(widthOf("00.0 MB/s") + 2 * margin, 2 * lineHeight_),
-                      QPoint(size.width() - widthOf("00:00:00") / 2 - margin, size.height() - legendHeight - 2 * lineHeight_ - margin));
+                      QPoint(size.width() - widthOf("00:00:00") / 2 - margin,
+                             size.height() - legendHeight - 2 * lineHeight_ - margin));
     }
 
     int plotHeight() const { return plot_.height(); }
@@ -50,7 +52,8 @@ private:
 
     void drawText(QPoint at, int alignment, std::string_view text, QColor colour = Qt::black) {
         painter_.setPen(colour);
-        painter_.drawText(QRect(at, QSize(0, lineHeight_)), alignment | Qt::AlignVCenter | Qt::TextDontClip, ui::toQt(text));
+        painter_.drawText(QRect(at, QSize(0, lineHeight_)), alignment | Qt::AlignVCenter | Qt::TextDontClip,
+                          ui::toQt(text));
     }
 
     void drawAxes() {
@@ -60,8 +63,10 @@ private:
             painter_.setPen(i == 0 ? Qt::black : gridColour);
             painter_.drawLine(x, plot_.top(), x, plot_.bottom() - 1);
             painter_.drawLine(plot_.left() + 1, y, plot_.right(), y);
-            const auto ago = std::chrono::duration_cast<std::chrono::seconds>(span_ * (divisions - i) / divisions);
-            drawText({x, plot_.bottom() + margin / 2}, Qt::AlignHCenter, formatTime("%H:%M:%S", calendarTime() - ago.count()));
+            const auto ago =
+                std::chrono::duration_cast<std::chrono::seconds>(span_ * (divisions - i) / divisions);
+            drawText({x, plot_.bottom() + margin / 2}, Qt::AlignHCenter,
+                     formatTime("%H:%M:%S", calendarTime() - ago.count()));
             drawText({plot_.left() - margin, y - lineHeight_ / 2}, Qt::AlignRight,
                      byteRateText(scale_.low + (scale_.high - scale_.low) * i / divisions));
         }
@@ -78,7 +83,8 @@ private:
                 previous.reset();
                 continue;
             }
-            const QPointF point(plot_.right() - age * plot_.width(), plot_.bottom() - scale_.place(sample.rates[direction]) * plot_.height());
+            const QPointF point(plot_.right() - age * plot_.width(),
+                                plot_.bottom() - scale_.place(sample.rates[direction]) * plot_.height());
             painter_.drawEllipse(point, dotRadius, dotRadius);
             painter_.drawLine(previous.value_or(point), point);
             previous = point;
@@ -89,7 +95,9 @@ private:
         painter_.drawLine(at + QPoint(0, lineHeight_ / 2), at + QPoint(swatchWidth, lineHeight_ / 2));
         const bool hasRate = !entry.history().empty() && direction < entry.history().back().rates.size();
         const bool inTrouble = entry.answer() != Answer::Good && entry.answer() != Answer::Awaited;
-        const std::string value = inTrouble ? "no answer" : hasRate ? byteRateText(entry.history().back().rates[direction]) : "measuring...";
+        const std::string value = inTrouble ? "no answer"
+                                  : hasRate ? byteRateText(entry.history().back().rates[direction])
+                                            : "measuring...";
         drawText(at + QPoint(swatchWidth + margin, 0), Qt::AlignLeft,
                  entry.request.szDeviceName.str().append(" ").append(directions[direction]) + ": " + value,
                  inTrouble || entry.inAlarm() ? alarmColour : Qt::black);

@@ -19,7 +19,8 @@ std::optional<double> rateBetween(uint32_t before, uint32_t after, Millis elapse
     if (elapsed <= 0ms)
         return std::nullopt;
     const double rate = (after - before) / std::chrono::duration<double>(elapsed).count();
-    const bool wasReset = after < before && (bitsPerSecond != 0 ? rate * CHAR_BIT > bitsPerSecond : after - before > INT32_MAX);
+    const bool wasReset =
+        after < before && (bitsPerSecond != 0 ? rate * CHAR_BIT > bitsPerSecond : after - before > INT32_MAX);
     return wasReset ? std::nullopt : std::optional(rate);
 }
 
@@ -31,13 +32,15 @@ GlobalBlock Entry::buildPoll() const {
         names.insert(names.begin(), leadingColumns.begin(), leadingColumns.end());
     const bool everyInterface = question_.perInterface && request.abLocator.lIndex == 0;
     return buildRequest(names, everyInterface ? RequestRange : RequestGet,
-                        {request.naDevice, request.szReadCommunity.str(), request.wTimeout}, request.abLocator);
+                        {request.naDevice, request.szReadCommunity.str(), request.wTimeout},
+                        request.abLocator);
 }
 
 Item Entry::itemOf(Row row) const {
     Item item;
     if (question_.perInterface) {
-        item = {row[IndexColumn].value.number, row[NameColumn].text(), static_cast<uint32_t>(row[SpeedColumn].value.number)};
+        item = {row[IndexColumn].value.number, row[NameColumn].text(),
+                static_cast<uint32_t>(row[SpeedColumn].value.number)};
         if (item.name.empty())
             item.name = "Interface " + std::to_string(item.index);
         row.erase(row.begin(), row.begin() + FirstReading);
@@ -61,8 +64,8 @@ void Entry::take(HGLOBAL reply) {
         return fail(result == XltrResult::TimedOut ? Answer::Silent : Answer::NotSent);
     auto rows = decodeRows(reply);
     // A walk that runs off the end of the agent's objects ends with noSuchName.
-    const bool walkedToEnd = result == XltrResult::NoSuchName && question_.perInterface && request.abLocator.lIndex == 0 && rows &&
-                             !(rows->empty() && arriving_.empty());
+    const bool walkedToEnd = result == XltrResult::NoSuchName && question_.perInterface &&
+                             request.abLocator.lIndex == 0 && rows && !(rows->empty() && arriving_.empty());
     const bool usable = result == XltrResult::Success || result == XltrResult::MoreRows || walkedToEnd;
     if (!rows || !usable || arriving_.size() > mostItems)
         return fail(Answer::Refused);
@@ -101,7 +104,8 @@ void Entry::record() {
 
 bool Entry::inAlarm() const {
     return std::ranges::any_of(items_, [&](const Item& item) {
-        return std::ranges::any_of(item.readings, [&](const Reading& reading) { return alarm.raisedBy(reading.rate); });
+        return std::ranges::any_of(item.readings,
+                                   [&](const Reading& reading) { return alarm.raisedBy(reading.rate); });
     });
 }
 

@@ -67,8 +67,8 @@ private:
         // Any id but the next one names a popup to add to, which the operator may have closed.
         if (!request || !isWindow(request->hwndOwner) || (!find(id) && id != WGETNEXTID(false)))
             return failed;
-        const auto [place, isNew] = popups().try_emplace(id, type, id, moduleHandle(libraryNames[type]), *request,
-                                                         [id] { popups().erase(id); });
+        const auto [place, isNew] = popups().try_emplace(id, type, id, moduleHandle(libraryNames[type]),
+                                                         *request, [id] { popups().erase(id); });
         if (place->second.addEntries(server, *request))
             return succeeded;
         if (isNew)

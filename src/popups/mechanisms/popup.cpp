@@ -24,9 +24,11 @@ constexpr Millis refreshPeriod = 2s;
 
 }
 
-Popup::Popup(PopupType type, uint16_t id, HINSTANCE library, const tagPANELKIT& request, std::function<void()> closed)
+Popup::Popup(PopupType type, uint16_t id, HINSTANCE library, const tagPANELKIT& request,
+             std::function<void()> closed)
     : type_(type), id_(id), library_(library), settings_(request), closed_(std::move(closed)),
-      window_(createWindow({std::string(popupWindowClass), "", [this](const MSG& msg) { return handle(msg); }, request.hwndOwner})) {
+      window_(createWindow({std::string(popupWindowClass), "", [this](const MSG& msg) { return handle(msg); },
+                            request.hwndOwner})) {
     setProp(window_, popupProperty, toLParam(this));
     attachPopupView(window_, *this);
     if (request.lOptions & OptionAtOwner)
@@ -72,7 +74,8 @@ bool Popup::addEntries(HWND server, const tagPANELKIT& request) {
         if (!key)
             return false;
         Entry entry(*key, request, std::move(question));
-        const tagADDPOPUP poll{{library_, isWindow(server) ? entry.buildPoll().release() : HGLOBAL{}}, request.iInterval, true};
+        const tagADDPOPUP poll{
+            {library_, isWindow(server) ? entry.buildPoll().release() : HGLOBAL{}}, request.iInterval, true};
         if (sendMessage(server, WM_ADD_POPUP, *key, toLParam(&poll)) == 0)
             return false;
         entries_.push_back(std::move(entry));
@@ -93,7 +96,8 @@ std::string Popup::status() const {
     for (const Entry& entry : entries_)
         if (entry.answer() != Answer::Good)
             return troubleOf(entry);
-    const std::string polling = settings_.iInterval < 0 ? "Asked once" : fmt::format("Polled every {} s", int{settings_.iInterval});
+    const std::string polling =
+        settings_.iInterval < 0 ? "Asked once" : fmt::format("Polled every {} s", int{settings_.iInterval});
     const bool showsTime = type_ != PopupGeneric || (settings_.lOptions & OptionShowTime);
     return showsTime ? polling + ", last answer at " + answeredAt_ : polling;
 }

@@ -14,7 +14,8 @@ constexpr int16_t failed = -1;
 class Popup {
 public:
     /// `closed` is called when the window goes, and must destroy this.
-    Popup(PopupType type, uint16_t id, HINSTANCE library, const tagPANELKIT& request, std::function<void()> closed);
+    Popup(PopupType type, uint16_t id, HINSTANCE library, const tagPANELKIT& request,
+          std::function<void()> closed);
     Popup(const Popup&) = delete;
     ~Popup();
 

@@ -36,11 +36,14 @@ public:
     }
 
 private:
-    int widthOf(std::string_view text) const { return painter_.fontMetrics().horizontalAdvance(ui::toQt(text)); }
+    int widthOf(std::string_view text) const {
+        return painter_.fontMetrics().horizontalAdvance(ui::toQt(text));
+    }
 
     int drawText(int left, std::string_view text) {
         QRect used;
-        painter_.drawText(QRect(left, top_, right_ - left, 0), Qt::TextWordWrap | Qt::TextDontClip, ui::toQt(text), &used);
+        painter_.drawText(QRect(left, top_, right_ - left, 0), Qt::TextWordWrap | Qt::TextDontClip,
+                          ui::toQt(text), &used);
         return used.height();
     }
 
@@ -80,7 +83,8 @@ private:
         painter.fillRect(rect(), Qt::white);
         const int needed = popup_.type() == PopupRecorder ? drawChart(painter, popup_, size())
                                                           : LinePainter(painter, popup_, width()).drawAll();
-        QMetaObject::invokeMethod(this, [this, needed] { setMinimumHeight(needed); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, needed] { setMinimumHeight(needed); }, Qt::QueuedConnection);
     }
 
     const Popup& popup_;

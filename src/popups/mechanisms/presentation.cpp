@@ -12,7 +12,8 @@ constexpr double smallestFullScale = 100;
 
 std::string valueText(const Popup& popup, const Item& item, const Reading& reading) {
     const bool isTraffic = popup.type() != PopupGeneric;
-    if (reading.cell.object->syntax != Syntax::Counter || !(isTraffic || (popup.settings().lOptions & OptionRates)))
+    if (reading.cell.object->syntax != Syntax::Counter ||
+        !(isTraffic || (popup.settings().lOptions & OptionRates)))
         return reading.cell.text();
     if (!reading.rate)
         return "measuring...";
@@ -20,7 +21,8 @@ std::string valueText(const Popup& popup, const Item& item, const Reading& readi
         return fmt::format("{:.1f}/s", *reading.rate);
     if (item.bitsPerSecond == 0)
         return byteRateText(*reading.rate);
-    return fmt::format("{} ({:.1f}%)", byteRateText(*reading.rate), *reading.rate * CHAR_BIT * percent / item.bitsPerSecond);
+    return fmt::format("{} ({:.1f}%)", byteRateText(*reading.rate),
+                       *reading.rate * CHAR_BIT * percent / item.bitsPerSecond);
 }
 
 double highestRate(const Popup& popup) {
@@ -61,13 +63,14 @@ std::vector<Line> linesOf(const Popup& popup) {
     for (const Entry& entry : popup.entries()) {
         const std::string trouble = troubleOf(entry);
         if (!trouble.empty() && (lines.empty() || lines.back().label != trouble))
-            lines.push_back({.kind = Line::Trouble, .label = trouble, .alarm = entry.answer() != Answer::Awaited});
+            lines.push_back(
+                {.kind = Line::Trouble, .label = trouble, .alarm = entry.answer() != Answer::Awaited});
         for (const Item& item : entry.items()) {
             if (!item.name.empty())
                 lines.push_back({Line::Heading, item.name});
             for (const Reading& reading : item.readings)
-                lines.push_back({Line::Value, reading.cell.object->label, valueText(popup, item, reading), reading.rate,
-                                 entry.alarm.raisedBy(reading.rate)});
+                lines.push_back({Line::Value, reading.cell.object->label, valueText(popup, item, reading),
+                                 reading.rate, entry.alarm.raisedBy(reading.rate)});
         }
     }
     return lines;

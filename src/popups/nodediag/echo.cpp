@@ -12,14 +12,16 @@ public:
 
     Message take(const Reply& reply) override {
         complete_ = true;
-        show(reply.status == Message::None ? StateBox{StateBox::Succeeded}
-                                           : StateBox{StateBox::Failed, std::to_string(static_cast<int>(reply.result))});
+        show(reply.status == Message::None
+                 ? StateBox{StateBox::Succeeded}
+                 : StateBox{StateBox::Failed, std::to_string(static_cast<int>(reply.result))});
         return Message::None;
     }
 
 private:
     void show(StateBox box) {
-        constexpr const char* texts[] = {"Echo test in process. Please wait...", "Echo test succeeded.", "Echo test failed."};
+        constexpr const char* texts[] = {"Echo test in process. Please wait...", "Echo test succeeded.",
+                                         "Echo test failed."};
         listing.lines = {{{textField(texts[box.state])}}};
         listing.stateBox = std::move(box);
         listing.stamp();

@@ -34,7 +34,8 @@ Edges layOutColumns(const Listing& listing, const QFontMetrics& metrics) {
     Edges edges{0};
     for (size_t i = 0; i < listing.columns.size(); ++i) {
         const Column& column = listing.columns[i];
-        int width = std::max<int>(metrics.horizontalAdvance(ui::toQt(column.title)), column.leastCharacters * characterWidth);
+        int width = std::max<int>(metrics.horizontalAdvance(ui::toQt(column.title)),
+                                  column.leastCharacters * characterWidth);
         for (const Line& line : listing.lines)
             if (i < line.fields.size())
                 width = std::max(width, metrics.horizontalAdvance(ui::toQt(line.fields[i].text)));
@@ -58,7 +59,8 @@ public:
         return {0, option.fontMetrics.lineSpacing()};
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const bool selected = option.state & QStyle::State_Selected;
         if (selected)
             painter->fillRect(option.rect, titleColour);
@@ -118,7 +120,9 @@ private:
     QRect headerBand() const { return {margin, 1, width() - 2 * margin, lineHeight() + padding - 1}; }
     /// Where the text of a list line starts.
     int textLeft() const { return margin + list_->frameWidth() + padding / 2; }
-    bool showsHeader() const { return listing.header != Listing::NoHeader && height() >= 2 * lineHeight() + 3 * margin; }
+    bool showsHeader() const {
+        return listing.header != Listing::NoHeader && height() >= 2 * lineHeight() + 3 * margin;
+    }
 
     void resizeEvent(QResizeEvent*) override {
         const int top = listing.header == Listing::NoHeader ? margin : lineHeight() + padding;
@@ -156,10 +160,12 @@ private:
     }
 
     void drawStatusLine(QPainter& painter) const {
-        QRect rest(margin, height() - lineHeight() - margin - 2, width() - 2 * margin, lineHeight() + padding);
+        QRect rest(margin, height() - lineHeight() - margin - 2, width() - 2 * margin,
+                   lineHeight() + padding);
         const auto drawField = [&](const std::string& text, int leastWidth, QColor fill, QColor ink) {
             QRect field = rest;
-            field.setWidth(std::max(fontMetrics().horizontalAdvance(ui::toQt(text)) + 2 * padding, leastWidth));
+            field.setWidth(
+                std::max(fontMetrics().horizontalAdvance(ui::toQt(text)) + 2 * padding, leastWidth));
             drawFramed(painter, field, fill);
             painter.setPen(ink);
             painter.drawText(field, Qt::AlignCenter, ui::toQt(text));

@@ -184,10 +184,12 @@ private:
 
     /// Empty when the agent is not identified.
     std::string agentModel() const {
-        kindprob::tagAGENTPROBE probe{.window = window_, .address = options_.address, .agentKind = ringAgentKind};
+        kindprob::tagAGENTPROBE probe{
+            .window = window_, .address = options_.address, .agentKind = ringAgentKind};
         probe.community = options_.community;
         const auto entries = kindprob::identifyAgent(fmt::format("AgentObj{}", window_), probe).entries;
-        const auto entry = std::ranges::find_if(entries, [&](const auto& found) { return found.address == options_.address; });
+        const auto entry = std::ranges::find_if(
+            entries, [&](const auto& found) { return found.address == options_.address; });
         std::string model;
         if (entry != entries.end() && entry->agentId != 0 && entry->kindMibId != 0)
             iGetAgentMibInfo(entry->agentMibId, model);
@@ -195,15 +197,21 @@ private:
     }
 
     bool submit(const Question& question) const {
-        const HpdTarget target{options_.address, options_.community, options_.timeoutSeconds, window_, 1,
+        const HpdTarget target{options_.address,
+                               options_.community,
+                               options_.timeoutSeconds,
+                               window_,
+                               1,
                                options_.outOfBand ? TransportOutOfBand : TransportNetwork};
-        GlobalBlock request = buildRequest(question.names, question.kind, target, question.withLocator ? options_.locator : tagCOMPLOCATOR{});
+        GlobalBlock request = buildRequest(question.names, question.kind, target,
+                                           question.withLocator ? options_.locator : tagCOMPLOCATOR{});
         return request && submitRequest(std::move(request));
     }
 
     /// Asks until the report is complete, an error has been shown, or the time is up.
     void collect() {
-        const Millis deadline = now() + std::chrono::seconds(options_.timeoutSeconds * view().repliesExpected) + deadlineMargin;
+        const Millis deadline =
+            now() + std::chrono::seconds(options_.timeoutSeconds * view().repliesExpected) + deadlineMargin;
         while (!report_->complete() && isOpen()) {
             const Question question = report_->question();
             if (!submit(question))

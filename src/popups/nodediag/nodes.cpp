@@ -8,7 +8,8 @@
 namespace norvessa::nodediag {
 namespace {
 
-constexpr Column columns[] = {macColumn, {"Slot", 3}, {"Port", 3}, {"Net Addr.", 20}, {"Status", 8}, {"Auth. Status", 10}};
+constexpr Column columns[] = {macColumn,         {"Slot", 3},   {"Port", 3},
+                              {"Net Addr.", 20}, {"Status", 8}, {"Auth. Status", 10}};
 constexpr size_t addressColumn = 3; ///< The first that a ring lacks.
 constexpr int columnGap = 6;
 constexpr size_t longestStatus = 9;
@@ -27,7 +28,9 @@ public:
         case Identity: return {{"sysObjectID"}, RequestGet};
         case Hosts: return {{"EnetHostTable"}};
         case Ports: return {{"kxEnetPortBoardIndex", "kxEnetPortIndex", "kxEnetPortInterconStatus"}};
-        default: return hub_ == MediaNone ? Question{} : Question{{hub_ == MediaEthernet ? "EnetShowNode" : "TrShowNode"}};
+        default:
+            return hub_ == MediaNone ? Question{}
+                                     : Question{{hub_ == MediaEthernet ? "EnetShowNode" : "TrShowNode"}};
         }
     }
 
@@ -82,7 +85,8 @@ private:
 
     void addNode(HDEVDB db, const Row& row) {
         const Cell& mac = cellNamed(row, "MacAddr");
-        const Node node{cellNamed(row, "SlotIndex").value.number, cellNamed(row, "PortIndex").value.number, mac.mac()};
+        const Node node{cellNamed(row, "SlotIndex").value.number, cellNamed(row, "PortIndex").value.number,
+                        mac.mac()};
         const tagCOMPLOCATOR& part = options_.locator;
         if ((part.bSlot != 0 && part.bSlot != node.slot) || (part.bPort != 0 && part.bPort != node.port))
             return;
@@ -105,15 +109,19 @@ private:
         if (node == nodes_.end() || (type != "IP" && type != "IPX"))
             return;
         ByteWriter address;
-        address.u8(type == "IP" ? FamilyIp : FamilyIpx).bytes(cellNamed(row, "NetAddr").value.bytes).zeros(sizeof(tagNETADDR));
-        listing.lines[node - nodes_.begin()].fields[addressColumn] = addressField(ByteReader(address.data()).record<tagNETADDR>());
+        address.u8(type == "IP" ? FamilyIp : FamilyIpx)
+            .bytes(cellNamed(row, "NetAddr").value.bytes)
+            .zeros(sizeof(tagNETADDR));
+        listing.lines[node - nodes_.begin()].fields[addressColumn] =
+            addressField(ByteReader(address.data()).record<tagNETADDR>());
     }
 
     void takePort(const Row& row) {
         if (!contains(cellNamed(row, "Intercon").text(), "intercon"))
             return;
         for (size_t i = 0; i < nodes_.size(); ++i)
-            if (nodes_[i].slot == cellNamed(row, "BoardIndex").value.number && nodes_[i].port == cellNamed(row, "PortIndex").value.number)
+            if (nodes_[i].slot == cellNamed(row, "BoardIndex").value.number &&
+                nodes_[i].port == cellNamed(row, "PortIndex").value.number)
                 listing.lines[i].remark = "Interconnect Port";
     }
 

@@ -91,7 +91,8 @@ bool readMac(std::string_view text, MacAddress& mac) {
 
 bool readLocator(std::map<char, std::string>& values, tagCOMPLOCATOR& locator) {
     const bool valid = readByte(values['s'], locator.bSlot) && readByte(values['p'], locator.bPort) &&
-                       readByte(values['I'], locator.bIndex) && (!values.contains('m') || readMac(values['m'], locator.abMac)) &&
+                       readByte(values['I'], locator.bIndex) &&
+                       (!values.contains('m') || readMac(values['m'], locator.abMac)) &&
                        (values['i'].empty() || bNmTextToAddr(locator.naAddress, values['i']));
     locator.lSrcInd = sourceIndicator(toUpper(values['S']), locator);
     return valid;
@@ -110,7 +111,8 @@ bool namesItsPart(const Options& options) {
 
 bool parseCommandLine(const std::vector<std::string>& words, Options& options) {
     auto [values, others] = sortWords(words);
-    const Switch* const chosen = std::ranges::find_if(switches, [&others = others](const Switch& entry) { return contains(others, entry.text); });
+    const Switch* const chosen = std::ranges::find_if(
+        switches, [&others = others](const Switch& entry) { return contains(others, entry.text); });
     if (chosen == std::end(switches))
         return false;
     options.view = chosen->view;

@@ -21,11 +21,11 @@ struct Model {
 
 /// The first that fits is taken.
 constexpr Model models[] = {
-    {2, 2, 2, "M300-E"},    {2, 2, any, "M300-ES"},  {2, 3, 2, "M300-R"},     {2, 3, any, "M300-RS"},
-    {2, 5, 2, "M300-F"},    {2, 5, any, "M300-FS"},  {2, 6, 2, "M300-ER"},    {2, 6, any, "M300-ERS"},
-    {2, 7, 2, "M300-ERF"},  {2, 7, any, "M300-ERFS"}, {2, any, any, "M300"},  {3, 2, any, "M900-E"},
-    {3, 3, any, "M900-R"},  {3, any, any, "M900"},   {4, any, any, "MST-8"},  {5, any, any, "MST-16"},
-    {8, any, any, "W210"},  {9, any, any, "W220"},   {10, any, any, "W250"},
+    {2, 2, 2, "M300-E"},   {2, 2, any, "M300-ES"},   {2, 3, 2, "M300-R"},    {2, 3, any, "M300-RS"},
+    {2, 5, 2, "M300-F"},   {2, 5, any, "M300-FS"},   {2, 6, 2, "M300-ER"},   {2, 6, any, "M300-ERS"},
+    {2, 7, 2, "M300-ERF"}, {2, 7, any, "M300-ERFS"}, {2, any, any, "M300"},  {3, 2, any, "M900-E"},
+    {3, 3, any, "M900-R"}, {3, any, any, "M900"},    {4, any, any, "MST-8"}, {5, any, any, "MST-16"},
+    {8, any, any, "W210"}, {9, any, any, "W220"},    {10, any, any, "W250"},
 };
 
 std::string_view modelOf(const Row& chassis) {
@@ -33,7 +33,8 @@ std::string_view modelOf(const Row& chassis) {
         return wanted == any || wanted == cellNamed(chassis, fragment).value.number;
     };
     for (const Model& model : models)
-        if (fits(model.chassis, "ChassisType") && fits(model.backplane, "BkplType") && fits(model.channel, "ChannelAType"))
+        if (fits(model.chassis, "ChassisType") && fits(model.backplane, "BkplType") &&
+            fits(model.channel, "ChannelAType"))
             return model.name;
     return "??????";
 }
@@ -65,8 +66,9 @@ std::string productText(const Cell& cell) {
 }
 
 constexpr std::pair<std::string_view, std::string (*)(const Cell&)> formats[] = {
-    {"BkplRev", letterText}, {"HwVer", letterText}, {"FwVer", letterText},  {"FuncAddr", functionsText}, {"GrpAddr", hexText},
-    {"PhysDrop", hexText},   {"FuncClass", hexText}, {"AccPrior", hexText}, {"ProductId", productText},  {"NodeVer", dottedText},
+    {"BkplRev", letterText},    {"HwVer", letterText},   {"FwVer", letterText},  {"FuncAddr", functionsText},
+    {"GrpAddr", hexText},       {"PhysDrop", hexText},   {"FuncClass", hexText}, {"AccPrior", hexText},
+    {"ProductId", productText}, {"NodeVer", dottedText},
 };
 
 std::string valueText(const Cell& cell) {
@@ -85,12 +87,17 @@ public:
 
     Question question() const override {
         if (step_ == Chassis)
-            return {{"sysObjectID", "kxChassisType", "kxChassisBkplType", "kxChassisEnetChannelAType", "kxAgentType"}, RequestGet};
+            return {{"sysObjectID", "kxChassisType", "kxChassisBkplType", "kxChassisEnetChannelAType",
+                     "kxAgentType"},
+                    RequestGet};
         if (step_ == RingExtras)
             return {{"TrNMMProfile+"}, RequestGet};
-        const char* const groups[] = {"ConcProfile", options_.address.family == FamilyIpx ? "NMMProfileIPX" : "NMMProfile",
+        const char* const groups[] = {"ConcProfile",
+                                      options_.address.family == FamilyIpx ? "NMMProfileIPX" : "NMMProfile",
                                       "HostProfile", "NodeProfile"};
-        return {{groups[static_cast<int>(options_.profile)]}, RequestGet, options_.profile != ProfileKind::Concentrator};
+        return {{groups[static_cast<int>(options_.profile)]},
+                RequestGet,
+                options_.profile != ProfileKind::Concentrator};
     }
 
     Message take(const Reply& reply) override {
@@ -132,7 +139,8 @@ private:
             if (isNamed(cell, "MajorVer"))
                 majorVersion = cell.value.number;
             else if (isNamed(cell, "MinorVer"))
-                addLine(minor == label.npos ? label : label.substr(0, minor) + "Version", fmt::format("{}.{}", majorVersion, cell.value.number));
+                addLine(minor == label.npos ? label : label.substr(0, minor) + "Version",
+                        fmt::format("{}.{}", majorVersion, cell.value.number));
             else
                 addLine(label, valueText(cell));
         }
@@ -143,7 +151,8 @@ private:
         if (!value.empty())
             line.fields.push_back(textField(cutText(value, longestValue)));
         for (size_t i = 0; i < line.fields.size(); ++i)
-            listing.columns[i].leastCharacters = std::max(listing.columns[i].leastCharacters, line.fields[i].text.size());
+            listing.columns[i].leastCharacters =
+                std::max(listing.columns[i].leastCharacters, line.fields[i].text.size());
     }
 
     Step step_ = Chassis;

@@ -1,4 +1,5 @@
-// A view of NODEDIAG without its window: the questions that it asks in turn, and what it makes of the replies.
+// A view of NODEDIAG without its window: the questions that it asks in turn, and what it makes of the
+// replies.
 #pragma once
 
 #include "popups/nodediag/listing.h"
@@ -77,8 +78,11 @@ struct RingFunction {
 
     bool isIn(const Cell& functionalAddress) const { return (functionalAddress.mac()[byte] & bit) != 0; }
 };
-constexpr RingFunction ringFunctions[] = {{"ActMon", "ACM", 5, 0x01}, {"ParamSvr", "RPS", 5, 0x02}, {"ErrMon", "REM", 5, 0x08},
-                                          {"NetMgr", "NM", 5, 0x10}, {"Bridge", "BRG", 4, 0x01}};
+constexpr RingFunction ringFunctions[] = {{"ActMon", "ACM", 5, 0x01},
+                                          {"ParamSvr", "RPS", 5, 0x02},
+                                          {"ErrMon", "REM", 5, 0x08},
+                                          {"NetMgr", "NM", 5, 0x10},
+                                          {"Bridge", "BRG", 4, 0x01}};
 constexpr Column macColumn{"MAC Addr.", 12};
 
 }

@@ -44,10 +44,20 @@ struct ErrorTable {
     Counter counters[5];
 };
 
-constexpr ErrorTable isolating{"IsoDiagnosticTable", 6,
-    {{"Line", "Line"}, {"Internal", "Internal"}, {"Burst", "Burst"}, {"ARI-FCI", "AriFci"}, {"Abort", "AbortTrans"}}};
-constexpr ErrorTable nonIsolating{"NonIsoDiagnosticTable", 5,
-    {{"Lost", "Lost"}, {"Congestion", "Congest"}, {"Copy", "Copy"}, {"Frequency", "Frequency"}, {"Token", "Token"}}};
+constexpr ErrorTable isolating{"IsoDiagnosticTable",
+                               6,
+                               {{"Line", "Line"},
+                                {"Internal", "Internal"},
+                                {"Burst", "Burst"},
+                                {"ARI-FCI", "AriFci"},
+                                {"Abort", "AbortTrans"}}};
+constexpr ErrorTable nonIsolating{"NonIsoDiagnosticTable",
+                                  5,
+                                  {{"Lost", "Lost"},
+                                   {"Congestion", "Congest"},
+                                   {"Copy", "Copy"},
+                                   {"Frequency", "Frequency"},
+                                   {"Token", "Token"}}};
 
 class DiagnosticsReport final : public TableReport {
 public:
@@ -78,10 +88,12 @@ private:
 class RingReport final : public TableReport {
 public:
     explicit RingReport(const Options& options)
-        : TableReport(options, options.view == ViewKind::M9Ring ? "M9RingProfile" : "RingProfile", Message::NoNodes) {
+        : TableReport(options, options.view == ViewKind::M9Ring ? "M9RingProfile" : "RingProfile",
+                      Message::NoNodes) {
         constexpr size_t flagCharacters = 3;
         for (const RingFunction& function : ringFunctions)
-            listing.columns.push_back({.title = function.title, .leastCharacters = flagCharacters, .descending = true});
+            listing.columns.push_back(
+                {.title = function.title, .leastCharacters = flagCharacters, .descending = true});
     }
 
 private:
@@ -100,7 +112,8 @@ private:
 }
 
 std::unique_ptr<Report> makeDiagnosticsReport(const Options& options) {
-    return std::make_unique<DiagnosticsReport>(options, options.view == ViewKind::Isolating ? isolating : nonIsolating);
+    return std::make_unique<DiagnosticsReport>(options, options.view == ViewKind::Isolating ? isolating
+                                                                                            : nonIsolating);
 }
 
 std::unique_ptr<Report> makeRingReport(const Options& options) {

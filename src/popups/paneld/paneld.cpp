@@ -19,7 +19,8 @@ constexpr int defaultWaitTick = 50;
 class Server {
 public:
     int run() {
-        if (window_ == 0 || iXltrStart({"PANELDXLTR"}) != 0 || !OURSETTIMER(window_, pollTimer, tickPeriod) || !book_.ok()) {
+        if (window_ == 0 || iXltrStart({"PANELDXLTR"}) != 0 || !OURSETTIMER(window_, pollTimer, tickPeriod) ||
+            !book_.ok()) {
             destroyWindow(window_);
             return 1;
         }
@@ -96,7 +97,8 @@ private:
     int shutdownCount_ = 0;
     int passCount_ = 0;
     const DevDb book_;
-    const HWND window_ = createWindow({"PANELD", std::string(popupServerTitle), [this](const MSG& msg) { return handle(msg); }});
+    const HWND window_ = createWindow(
+        {"PANELD", std::string(popupServerTitle), [this](const MSG& msg) { return handle(msg); }});
     PollTable table_{window_};
 };
 
@@ -111,8 +113,9 @@ int run(const Launch& launch) {
 }
 
 Program paneldProgram() {
-    return {"paneld", run,
-            "Usage: paneld\nPolls devices for the popups. It has no window, and the first popup starts it.\n"};
+    return {
+        "paneld", run,
+        "Usage: paneld\nPolls devices for the popups. It has no window, and the first popup starts it.\n"};
 }
 
 }

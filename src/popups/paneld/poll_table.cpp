@@ -71,7 +71,8 @@ void PollTable::Slot::deliver(std::string_view service, const GlobalBlock& reply
 }
 
 PollTable::Slot* PollTable::find(uint16_t key) {
-    const auto found = std::ranges::find_if(slots_, [=](const Slot& slot) { return slot.state != State::Free && slot.key == key; });
+    const auto found = std::ranges::find_if(
+        slots_, [=](const Slot& slot) { return slot.state != State::Free && slot.key == key; });
     return found != slots_.end() ? &*found : nullptr;
 }
 
@@ -170,7 +171,8 @@ bool PollTable::send(Slot& slot, uint8_t sequence) {
 void PollTable::sendPass() {
     int sent = 0;
     for (Slot& slot : slots_) {
-        const bool elapsed = slot.state == State::Idle && slot.interval >= 0 && now() - slot.lastTime > seconds(slot.interval);
+        const bool elapsed =
+            slot.state == State::Idle && slot.interval >= 0 && now() - slot.lastTime > seconds(slot.interval);
         if (slot.state != State::Due && !elapsed)
             continue;
         if (!send(slot))
@@ -194,7 +196,8 @@ void PollTable::takeReply(GlobalBlock reply) {
     Slot& slot = slots_[id.slot];
     // The slot may have gone to another request meanwhile, whose sequence counts from the start again.
     const auto isOurs = [&] {
-        return slot.state != State::Free && slot.serviceTemplate == header->ownTemplate && slot.device == header->target;
+        return slot.state != State::Free && slot.serviceTemplate == header->ownTemplate &&
+               slot.device == header->target;
     };
     const auto isAwaited = [&] {
         return slot.state == State::InFlight && slot.sequence == id.sequence && !slot.pending;
