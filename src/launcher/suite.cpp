@@ -4,8 +4,15 @@
 #include "bootcfg/netbootd/netbootd.h"
 #include "companions/hostplatform/host_platform.h"
 #include "companions/marquell/marquell.h"
+#include "companions/kardel/kardel.h"
 #include "companions/mordex2/mordex2.h"
+#include "companions/nodetap/nodetap.h"
+#include "companions/tressan/tressan.h"
+#include "companions/vestrel/vestrel.h"
 #include "companions/watchdog/watchdog.h"
+#include "companions/whoscan/whoscan.h"
+#include "discovery/arpsweep/arpsweep.h"
+#include "discovery/nodescan/nodescan.h"
 #include "hostsync/hostlink.h"
 #include "launcher/devices_command.h"
 #include "polling/gridmon/gridmon.h"
@@ -14,6 +21,7 @@
 #include "popups/nodediag/nodediag.h"
 #include "popups/paneld/paneld.h"
 #include "popups/sheetd/sheetd.h"
+#include "services/statndb/statndb.h"
 #include "translator/translator.h"
 
 namespace norvessa::launcher {
@@ -34,6 +42,14 @@ void registerSuite() {
     registerProgram(companions::watchdogProgram());
     registerProgram(companions::hostWindowProgram());
     registerProgram(companions::hostCommandProgram());
+    registerProgram(discovery::arpsweepProgram());
+    registerProgram(discovery::nodescanProgram());
+    registerProgram(companions::kardelProgram());
+    registerProgram(companions::tressanProgram());
+    registerProgram(companions::nodetapProgram());
+    registerProgram(companions::whoscanProgram());
+    companions::registerVestrel();
+    registerStatndb();
 }
 
 }
