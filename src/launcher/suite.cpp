@@ -5,6 +5,13 @@
 #include "launcher/devices_command.h"
 #include "mapview/mapfeed/mapfeed.h"
 #include "mapview/segmap/segmap.h"
+#include "companions/hostplatform/host_platform.h"
+#include "companions/mordex2/mordex2.h"
+#include "companions/watchdog/watchdog.h"
+#include "hostsync/hostlink.h"
+#include "launcher/devices_command.h"
+#include "polling/gridmon/gridmon.h"
+#include "polling/statmon/statmon.h"
 #include "translator/translator.h"
 
 namespace norvessa::launcher {
@@ -15,6 +22,13 @@ void registerSuite() {
     registerProgram(mapview::segmapProgram());
     registerProgram(mapview::mapfeedProgram());
     toposerver::registerTopologyServers();
+    registerProgram(polling::statmonProgram());
+    registerProgram(polling::gridmonProgram());
+    registerProgram(companions::mordex2Program());
+    registerProgram(hostsync::hostlinkProgram());
+    registerProgram(companions::watchdogProgram());
+    registerProgram(companions::hostWindowProgram());
+    registerProgram(companions::hostCommandProgram());
 }
 
 }

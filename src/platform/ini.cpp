@@ -42,17 +42,38 @@ std::string closingComments(std::string_view text) {
 }
 
 struct IniFile::Content {
-    std::filesystem::path path;
-    CSimpleIniA ini;
-    std::string closingComments;
-    bool unreadable = false; ///< Saving would wipe out what could not be read.
+    struct Parsed {
+        explicit Parsed(std::string_view stored) : source(stored) {
+            const std::string text = fromTextMode(stored);
+            ini.SetSpaces(false);
+            ini.LoadData(text);
+            closingComments = ini.IsEmpty() ? "" : platform::closingComments(text);
+        }
 
+        std::string source;
+        CSimpleIniA ini;
+        std::string closingComments;
+    };
+
+    /// Defaults are looked up once for each device, so a text that was parsed lately is not parsed again.
     void load(std::string_view stored) {
-        const std::string text = fromTextMode(stored);
-        ini.SetSpaces(false);
-        ini.LoadData(text);
-        closingComments = ini.IsEmpty() ? "" : platform::closingComments(text);
+        constexpr size_t remembered = 4;
+        static std::list<std::shared_ptr<Parsed>> recent;
+        const auto known = std::ranges::find(recent, stored, &Parsed::source);
+        parsed = known != recent.end() ? *known : recent.emplace_front(std::make_shared<Parsed>(stored));
+        recent.resize(std::min(recent.size(), remembered));
     }
+
+    CSimpleIniA& forWriting() {
+        if (!std::exchange(ownCopy, true))
+            parsed = std::make_shared<Parsed>(parsed->source);
+        return parsed->ini;
+    }
+
+    std::filesystem::path path;
+    std::shared_ptr<Parsed> parsed;
+    bool ownCopy = false;
+    bool unreadable = false; ///< Saving would wipe out what could not be read.
 };
 
 IniFile::IniFile() : content_(std::make_unique<Content>()) {}
@@ -74,7 +95,7 @@ IniFile IniFile::fromText(std::string_view text) {
 }
 
 std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
-    const char* const value = content_->ini.GetValue(oneLine(section).c_str(), oneLine(key).c_str());
+    const char* const value = content_->parsed->ini.GetValue(oneLine(section).c_str(), oneLine(key).c_str());
     if (!value)
         return std::nullopt;
     const std::string_view text = value;
@@ -93,36 +114,37 @@ int IniFile::number(std::string_view section, std::string_view key, int fallback
 
 std::vector<std::string> IniFile::sections() const {
     CSimpleIniA::TNamesDepend entries;
-    content_->ini.GetAllSections(entries);
+    content_->parsed->ini.GetAllSections(entries);
     return inFileOrder(std::move(entries));
 }
 
 std::vector<std::string> IniFile::keys(std::string_view section) const {
     CSimpleIniA::TNamesDepend entries;
-    content_->ini.GetAllKeys(oneLine(section).c_str(), entries);
+    content_->parsed->ini.GetAllKeys(oneLine(section).c_str(), entries);
     return inFileOrder(std::move(entries));
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
-    content_->ini.SetValue(oneLine(section).c_str(), oneLine(key).c_str(), oneLine(value).c_str());
+    content_->forWriting().SetValue(oneLine(section).c_str(), oneLine(key).c_str(), oneLine(value).c_str());
 }
 
 void IniFile::removeKey(std::string_view section, std::string_view key) {
-    content_->ini.Delete(oneLine(section).c_str(), oneLine(key).c_str());
+    content_->forWriting().Delete(oneLine(section).c_str(), oneLine(key).c_str());
 }
 
 void IniFile::removeSection(std::string_view section) {
-    content_->ini.Delete(oneLine(section).c_str(), nullptr);
+    content_->forWriting().Delete(oneLine(section).c_str(), nullptr);
 }
 
 bool IniFile::save() const {
     std::string text;
-    if (content_->unreadable || content_->ini.Save(text) < 0)
+    if (content_->unreadable || content_->parsed->ini.Save(text) < 0)
         return false;
     // SimpleIni puts two empty lines before each section.
     for (size_t gap; (gap = text.find("\n\n\n")) != text.npos;)
         text.erase(gap, 1);
-    return replaceHostFile(content_->path, toTextMode(text + content_->closingComments), FileAccess::Private);
+    return replaceHostFile(content_->path, toTextMode(text + content_->parsed->closingComments),
+                           FileAccess::Private);
 }
 
 std::string coreSettingOrShipped(std::string_view section, std::string_view key) {

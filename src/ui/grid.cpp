@@ -140,6 +140,11 @@ public:
                                  QItemSelectionModel::ClearAndSelect);
     }
 
+    void selectRow(int row) override {
+        selectionModel()->select(model_->index(row - 1, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
     std::vector<int> selectedRows() const override {
         std::set<int> selected;
         for (const QItemSelectionRange& range : selectionModel()->selection())

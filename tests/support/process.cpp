@@ -112,6 +112,20 @@ std::string Process::errors() const {
     return readHostFile(files_.path() / "err").value_or("");
 }
 
+double Process::processorSeconds() const {
+    clockid_t clock{};
+    timespec used{};
+    if (::clock_getcpuclockid(id_, &clock) == 0)
+        ::clock_gettime(clock, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
+double Process::peakMegabytes() const {
+    constexpr std::string_view label = "VmHWM:";
+    const std::string status = readHostFile(fmt::format("/proc/{}/status", id_)).value();
+    return leadingNumber(status.substr(status.find(label) + label.size())) / 1024.0;
+}
+
 Finished run(std::vector<std::string> words, const Process::Environment& environment,
              const fs::path& directory) {
     Process process(std::move(words), environment, directory);

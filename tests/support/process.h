@@ -34,6 +34,9 @@ public:
     int wait(Millis timeout = 60s);
     std::string output() const;
     std::string errors() const;
+    /// For benchmarks: the processor time used so far, and the most memory held.
+    double processorSeconds() const;
+    double peakMegabytes() const;
 
 private:
     TemporaryFolder files_;

@@ -45,6 +45,18 @@ std::optional<SqlValue> read(HDEVDB db, DEVRECID record, DevAttr attribute, Type
     return rows && !rows->empty() ? std::optional(rows->front().front()) : std::nullopt;
 }
 
+/// A deleted device's name, class and flag stay in the change log until its deletion has been read.
+std::optional<SqlValue> readEvenIfDeleted(HDEVDB db, DEVRECID record, DevAttr attribute, Type type) {
+    auto stored = read(db, record, attribute, type);
+    const Column* const column = findColumn(attribute, type);
+    if (stored || !column || (attribute != DA_NAME && attribute != DA_CLASS && attribute != DA_AGENTFLAG))
+        return stored;
+    const auto sql =
+        fmt::format("SELECT {} FROM changes WHERE device = ? ORDER BY number DESC LIMIT 1", column->name);
+    const auto rows = DeviceStore::instance().query(db, sql, {record});
+    return rows && !rows->empty() ? std::optional(rows->front().front()) : std::nullopt;
+}
+
 bool write(HDEVDB db, DEVRECID record, DevAttr attribute, Type type, const SqlValue& value) {
     const auto old = read(db, record, attribute, type);
     if (!old || *old == value)
@@ -75,14 +87,14 @@ bool merge(Database& database, DEVRECID record, DEVRECID other, const tagNETADDR
 }
 
 bool vGetDevAttr(HDEVDB db, DEVRECID record, DevAttr attribute, std::string& value) {
-    const auto stored = read(db, record, attribute, Type::Text);
+    const auto stored = readEvenIfDeleted(db, record, attribute, Type::Text);
     if (stored)
         value = attribute == DA_CLASS && stored->isNull() ? "UNKNOWN" : stored->text();
     return stored.has_value();
 }
 
 bool vGetDevAttr(HDEVDB db, DEVRECID record, DevAttr attribute, uint16_t& value) {
-    const auto stored = read(db, record, attribute, Type::Number);
+    const auto stored = readEvenIfDeleted(db, record, attribute, Type::Number);
     if (stored)
         value = static_cast<uint16_t>(stored->number(attribute == DA_AGENTFLAG ? AgentUnidentified : 0));
     return stored.has_value();

@@ -11,7 +11,8 @@ constexpr Millis longestLockWait = 3s;
 constexpr int errorBusy = 5; // SQLite's own number for a database that is held.
 
 // A device is on a list while its *_order is not NULL. The triggers keep the change time, so that no way
-// of writing can forget it and a write that changes nothing leaves it alone.
+// of writing can forget it and a write that changes nothing leaves it alone. The same goes for the change
+// log, whose types are DbChange codes.
 constexpr std::string_view migrations[] = {R"(
 CREATE TABLE devices (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -39,6 +40,29 @@ BEGIN UPDATE change_time SET stale = 1 WHERE NOT stale; END;
 CREATE TRIGGER listed_device_deleted AFTER DELETE ON devices
 WHEN coalesce(old.poll_order, old.rep_order) IS NOT NULL
 BEGIN UPDATE change_time SET stale = 1 WHERE NOT stale; END
+)",
+                                           R"(
+CREATE TABLE changes (
+    number INTEGER PRIMARY KEY AUTOINCREMENT,
+    device INTEGER, address BLOB, type INTEGER, name TEXT, class TEXT, agent_flag INTEGER);
+CREATE INDEX changes_by_device ON changes (device, address);
+INSERT INTO changes (device, address, type) SELECT id, address, 30 FROM devices WHERE address IS NOT NULL;
+
+CREATE TRIGGER log_added AFTER INSERT ON devices WHEN new.address IS NOT NULL
+BEGIN INSERT INTO changes (device, address, type) VALUES (new.id, new.address, 30); END;
+CREATE TRIGGER log_modified AFTER UPDATE OF address, name, class, agent_flag ON devices
+BEGIN
+    INSERT INTO changes (device, address, type) SELECT old.id, old.address, 31
+        WHERE old.address IS NOT NULL AND old.address IS NOT new.address;
+    INSERT INTO changes (device, address, type) SELECT new.id, new.address, iif(old.address = new.address, 32, 30)
+        WHERE new.address IS NOT NULL AND (old.address IS NOT new.address OR
+            NOT EXISTS (SELECT * FROM changes WHERE device = new.id AND address = new.address));
+END;
+CREATE TRIGGER log_deleted AFTER DELETE ON devices WHEN old.address IS NOT NULL
+BEGIN
+    DELETE FROM changes WHERE device = old.id AND address = old.address;
+    INSERT INTO changes VALUES (NULL, old.id, old.address, 31, old.name, old.class, old.agent_flag);
+END
 )"};
 
 }

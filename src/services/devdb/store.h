@@ -19,6 +19,8 @@ public:
         int64_t repCursor = 0;
         DEVRECID lastPollRecord = 0;
         DEVRECID lastRepRecord = 0;
+        std::optional<int64_t> newestChange; ///< While the change log is open: the last change it held then.
+        int64_t changeCursor = 0;
     };
 
     static DeviceStore& instance() { return desktopState<DeviceStore>(); }
