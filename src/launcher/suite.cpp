@@ -1,15 +1,14 @@
 // The table of the suite's programs and modules.
 #include "launcher/suite.h"
 
-#include "companions/toposerver/toposerver.h"
-#include "launcher/devices_command.h"
-#include "mapview/mapfeed/mapfeed.h"
-#include "mapview/segmap/segmap.h"
 #include "companions/hostplatform/host_platform.h"
 #include "companions/mordex2/mordex2.h"
+#include "companions/toposerver/toposerver.h"
 #include "companions/watchdog/watchdog.h"
 #include "hostsync/hostlink.h"
 #include "launcher/devices_command.h"
+#include "mapview/mapfeed/mapfeed.h"
+#include "mapview/segmap/segmap.h"
 #include "polling/gridmon/gridmon.h"
 #include "polling/statmon/statmon.h"
 #include "translator/translator.h"
