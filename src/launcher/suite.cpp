@@ -9,6 +9,10 @@
 #include "launcher/devices_command.h"
 #include "mapview/mapfeed/mapfeed.h"
 #include "mapview/segmap/segmap.h"
+#include "popups/mechanisms/mechanisms.h"
+#include "popups/nodediag/nodediag.h"
+#include "popups/paneld/paneld.h"
+#include "popups/sheetd/sheetd.h"
 #include "polling/gridmon/gridmon.h"
 #include "polling/statmon/statmon.h"
 #include "translator/translator.h"
@@ -21,6 +25,10 @@ void registerSuite() {
     registerProgram(mapview::segmapProgram());
     registerProgram(mapview::mapfeedProgram());
     toposerver::registerTopologyServers();
+    mechanisms::registerPopupMechanisms();
+    registerProgram(paneld::paneldProgram());
+    registerProgram(nodediag::nodediagProgram());
+    registerProgram(sheetd::sheetdProgram());
     registerProgram(polling::statmonProgram());
     registerProgram(polling::gridmonProgram());
     registerProgram(companions::mordex2Program());
