@@ -9,12 +9,12 @@
 #include "launcher/devices_command.h"
 #include "mapview/mapfeed/mapfeed.h"
 #include "mapview/segmap/segmap.h"
+#include "polling/gridmon/gridmon.h"
+#include "polling/statmon/statmon.h"
 #include "popups/mechanisms/mechanisms.h"
 #include "popups/nodediag/nodediag.h"
 #include "popups/paneld/paneld.h"
 #include "popups/sheetd/sheetd.h"
-#include "polling/gridmon/gridmon.h"
-#include "polling/statmon/statmon.h"
 #include "translator/translator.h"
 
 namespace norvessa::launcher {

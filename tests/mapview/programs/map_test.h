@@ -32,6 +32,7 @@ constexpr std::string_view campus = R"(
     hub 127.0.1.4
     segment 127.0.1.5 type=ring16 ring=16
     hub 127.0.1.5
+    station 127.0.1.105
     segment 127.0.1.6 type=ring4 ring=17
     hub 127.0.1.6 model=M9RX
     segment 127.0.1.7

@@ -98,6 +98,41 @@ TEST_F(MapTools, TheTrafficToolsUseTheMatrixIndexWhileCollectionIsOn) {
     EXPECT_THAT(takeBoxes(), ElementsAre(HasSubstr("re-invoke later"), HasSubstr("Cannot find RMON")));
 }
 
+TEST_F(MapTest, EveryPopupAndViewOfTheMenusOpensAndThePopupsGoWithTheMap) {
+    const auto shown = [] {
+        std::vector<std::string> titles;
+        for (const HWND each : enumWindows())
+            if (ui::visibleWidgetOf(each))
+                titles.push_back(windowTitle(each));
+        return titles;
+    };
+    openMap();
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"127.0.1.5", CmdStatus, "Status"},
+        {"127.0.1.2", CmdDiagnostics, "Diagnostic"},
+        {"127.0.1.2", CmdIdentify, "Identify"},
+        {"127.0.1.201", CmdIdentify, "Identify"},
+        {"127.0.1.2", CmdActivity, "Activity"},
+        {"127.0.1.5", CmdRecorder, "Recorder"},
+        {"127.0.1.2", CmdMacFrame, "MAC Frame"},
+        {"127.0.1.251", CmdStatus, "Status"},
+        {"127.0.1.251", CmdSwitchProfile, "Profile"},
+        {"127.0.1.5", CmdNonIsolating, "Non-Isolating"},
+        {"127.0.1.5", CmdRingProfile, "Ring Profile"},
+        {"127.0.1.2", FirstConfiguredCommand, "Show Node"}};
+    for (const auto& [device, command, title] : cases) {
+        const size_t before = shown().size();
+        openMenuOf(device);
+        click(window, command);
+        runFor(30s);
+        EXPECT_THAT(takeBoxes(), IsEmpty()) << title;
+        EXPECT_EQ(shown().size(), before + 1) << title;
+        EXPECT_THAT(shown().back(), HasSubstr(title));
+    }
+    close();
+    EXPECT_EQ(shown().size(), 3u) << "NODEDIAG's views are programs of their own";
+}
+
 TEST_F(MapTest, AnAgentIsPickedByItsClass) {
     vSetDevAttr(DevDb(), lGetDevRecByNetAddr(DevDb(), address("127.0.1.4")), DA_AGENTFLAG, AgentAdvanced);
     const std::tuple<const char*, const char*, PickStatus, const char*> cases[] = {
