@@ -46,9 +46,12 @@ const QImage& Icons::picture(Icon icon, int pixels) {
 void Icons::draw(QPainter& painter, Icon icon, QPoint place, int size) {
     const QRectF area(place, QSizeF(size, size));
     if (painter.device()->devType() == QInternal::Printer)
-        drawing(icon).render(&painter, area);
-    else
-        painter.drawImage(area, picture(icon, qRound(size * painter.deviceTransform().m11())));
+        return drawing(icon).render(&painter, area);
+    // On whole pixels, because resampling a picture of eleven rows loses entire strokes.
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF exact = toDevice.mapRect(area);
+    const QImage& image = picture(icon, qRound(exact.width()));
+    painter.drawImage(toDevice.inverted().mapRect(QRectF(exact.topLeft().toPoint(), image.size())), image);
 }
 
 QIcon Icons::windowIcon() {
