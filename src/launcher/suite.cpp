@@ -9,12 +9,15 @@
 #include "companions/nodetap/nodetap.h"
 #include "companions/tressan/tressan.h"
 #include "companions/vestrel/vestrel.h"
+#include "companions/toposerver/toposerver.h"
 #include "companions/watchdog/watchdog.h"
 #include "companions/whoscan/whoscan.h"
 #include "discovery/arpsweep/arpsweep.h"
 #include "discovery/nodescan/nodescan.h"
 #include "hostsync/hostlink.h"
 #include "launcher/devices_command.h"
+#include "mapview/mapfeed/mapfeed.h"
+#include "mapview/segmap/segmap.h"
 #include "polling/gridmon/gridmon.h"
 #include "polling/statmon/statmon.h"
 #include "popups/mechanisms/mechanisms.h"
@@ -31,6 +34,9 @@ void registerSuite() {
     registerProgram(devicesProgram());
     registerProgram(bootcfg::netbootdProgram());
     registerProgram(marquell::marquellProgram());
+    registerProgram(mapview::segmapProgram());
+    registerProgram(mapview::mapfeedProgram());
+    toposerver::registerTopologyServers();
     mechanisms::registerPopupMechanisms();
     registerProgram(paneld::paneldProgram());
     registerProgram(nodediag::nodediagProgram());

@@ -52,7 +52,7 @@ MacAddress FlatNetwork::Node::mac() const {
 
 FlatNetwork::Outlet FlatNetwork::nextOutlet(const tagNETADDR& hub) {
     const int taken = outletsTaken_[hub]++;
-    return {hub, firstHostSlot + taken / portsPerSlot, 1 + taken % portsPerSlot};
+    return {hub, uint8_t(firstHostSlot + taken / portsPerSlot), uint8_t(1 + taken % portsPerSlot)};
 }
 
 void FlatNetwork::addLine(const std::string& text) {

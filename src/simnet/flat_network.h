@@ -18,8 +18,8 @@ struct FlatNetwork {
     /// Where something is plugged into a hub.
     struct Outlet {
         tagNETADDR hub;
-        int slot = 0;
-        int port = 0;
+        uint8_t slot = 0;
+        uint8_t port = 0;
     };
     struct Station : Node {
         Outlet outlet;
@@ -56,8 +56,8 @@ struct FlatNetwork {
     void add(std::string_view text);
     void removeBridge(const tagNETADDR& address);
 
-    /// Adds the agents that are missing, and fills their system objects and tables anew. Hubs that are silent
-    /// at this moment are in no table, as their neighbours no longer hear them.
+    /// Adds the agents that are missing, each hub with its stations, and fills every agent's map, topology
+    /// and switch tables anew. Hubs that are silent at this moment are in no table, as nobody hears them.
     void publish(Agents& agents) const;
     /// The hubs, bridges and switches as `norvessa devices import` reads them.
     std::string deviceList() const;

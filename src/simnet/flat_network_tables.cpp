@@ -2,6 +2,7 @@
 #include "platform/text.h"
 #include "services/core/device_kinds.h"
 #include "simnet/flat_network.h"
+#include "simnet/hubs.h"
 
 #include <fmt/format.h>
 
@@ -40,15 +41,31 @@ std::string ipText(const tagNETADDR& address) {
     return formatIpv4(address.ip());
 }
 
-/// The node's agent, with its system objects and without tables.
-Device& prepareAgent(Agents& agents, const Node& node) {
-    const DeviceKind& kind = kindOf(node);
-    Device& device = agents.add(node.address,
-                                fmt::format("sysObjectID={} sysDescr=\"{} {}\" {}", oidText(kind.sysObjectId),
-                                            kind.series, kind.model, quoteArgument("sysName=" + node.name)));
+/// The node's agent, without tables. One that has no identity yet gets it from `fill`, whose counters must
+/// be set moving only once.
+Device& prepareAgent(Agents& agents, const Node& node, auto fill) {
+    Device& device = agents.add(node.address);
+    if (!device.objects.contains(oidOf("sysObjectID.0")))
+        fill(device);
     device.remove(topologyBranch);
     device.remove(mapBranch);
     return device;
+}
+
+Device& prepareHub(Agents& agents, const Node& hub, const FlatNetwork::Segment& segment) {
+    std::vector<Station> stations;
+    for (const FlatNetwork::Station& station : segment.stations)
+        if (station.outlet.hub == hub.address)
+            stations.push_back({station.outlet.slot, station.outlet.port, station.mac(), station.address});
+    return prepareAgent(agents, hub, [&](Device& device) { fillHub(device, hub.model, hub.name, stations); });
+}
+
+Device& prepareBridgeOrSwitch(Agents& agents, const Node& node) {
+    return prepareAgent(agents, node, [&](Device& device) {
+        device.set("sysObjectID=" + oidText(kindOf(node).sysObjectId));
+        fillSystem(device, node.name, node.model + " " + toLower(kindOf(node).dbType));
+        addInterface(device, {.mac = node.mac()});
+    });
 }
 
 std::string bridgeRows(const std::vector<FlatNetwork::Bridge>& bridges) {
@@ -86,7 +103,7 @@ void publishHubs(const FlatNetwork& network, Agents& agents) {
                                "kxMapSegmentRing={2}",
                                ipText(segment.address), segment.type, segment.ring));
         for (const Node& hub : segment.hubs) {
-            if (prepareAgent(agents, hub).silent())
+            if (prepareHub(agents, hub, segment).silent())
                 continue;
             heard.push_back(hub.address);
             common.set(fmt::format("@{0}.{1} kxMapMemberSegment={0} kxMapMemberAddr={1}",
@@ -108,9 +125,9 @@ void FlatNetwork::publish(Agents& agents) const {
     publishHubs(*this, agents);
     for (const Bridge& bridge : bridges)
         if (!bridge.address.empty())
-            prepareAgent(agents, bridge);
+            prepareBridgeOrSwitch(agents, bridge);
     for (const Node& node : switches) {
-        Device& device = prepareAgent(agents, node);
+        Device& device = prepareBridgeOrSwitch(agents, node);
         for (const Node& peer : switches)
             device.set(fmt::format("@{0} kxSwitchAddr={0}", ipText(peer.address)));
     }
