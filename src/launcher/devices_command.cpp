@@ -28,9 +28,10 @@ bool isAddress(std::string_view cell) {
 bool isSeconds(std::string_view cell) {
     return parseNumber<uint16_t>(cell).value_or(0) > 0;
 }
+/// Any of the host platform's types, which HOSTLINK stores as classes.
 bool isClass(std::string_view cell) {
-    const std::string name = toUpper(cell);
-    return name == "BOX" || name == "BRIDGE" || name == "SWITCH" || name == "UNKNOWN";
+    return cell.size() <= longestClass &&
+           std::ranges::all_of(asBytes(cell), [](uint8_t c) { return c > ' '; });
 }
 template <size_t longest>
 bool isText(std::string_view cell) {
@@ -63,7 +64,7 @@ struct Column {
 };
 constexpr Column columns[FieldCount] = {
     {"address", isAddress, "a device's IP or IPX address"},
-    {"class", isClass, "BOX, BRIDGE, SWITCH or UNKNOWN"},
+    {"class", isClass, "one word, such as BOX, BRIDGE or SWITCH"},
     {"name", isText<longestName>, "at most 25 printable characters"},
     {"read_community", isText<longestCommunity>, "at most 25 printable characters"},
     {"write_community", isText<longestCommunity>, "at most 25 printable characters"},

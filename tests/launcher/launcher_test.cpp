@@ -104,7 +104,7 @@ TEST_F(Commands, TenThousandDevicesRoundTripWithoutTheirCommunities) {
 
 TEST_F(Commands, ABadRowIsNamedAndNothingIsImported) {
     const std::string empty = norvessa({"devices", "list"}).output;
-    for (const char* row : {"127.0.0.300,,", ",BOX,", "127.0.0.2,ROUTER,", "127.0.0.2,,secret",
+    for (const char* row : {"127.0.0.300,,", ",BOX,", "127.0.0.2,BIG BOX,", "127.0.0.2,,secret",
                             "127.0.0.2,,0", "127.0.0.2,,1,extra", "127.0.0.2,\"BOX,"}) {
         const Finished result = import(fmt::format("address,class,timeout\n127.0.0.1\n\n{}\n", row));
         EXPECT_EQ(result.status, 1) << row;

@@ -1,0 +1,77 @@
+// The built and the installed suite as real processes, on the sample network over loopback.
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "support/fixture.h"
+#include "support/process.h"
+
+#include <dlfcn.h>
+
+namespace norvessa::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr const char* allPrograms[] = {"arpsweep", "bindscan", "gridmon",  "hostlink", "mapfeed",
+                                       "marquell", "netbootd", "nodediag", "nodescan", "paneld",
+                                       "scandesk", "segmap",   "sheetd",   "statmon"};
+
+TEST_F(RealDesktopTest, EveryProgramRunsInTheSampleAndStopEndsThemCleanly) {
+    ASSERT_TRUE(enterNetworkNamespace());
+    const Process::Environment environment{{"NORVESSA_HOME", home.path()}, {"NORVESSA_DEBUG", "1"}};
+    const auto start = [&](const std::string& line) {
+        return std::make_unique<Process>(splitWords(suiteCommand("") + line), environment, home.path());
+    };
+    const auto sample = start("norvessa-sample");
+    ASSERT_TRUE(eventually([&] { return contains(sample->output(), "with no display"); }))
+        << sample->errors();
+    EXPECT_TRUE(eventually([&] {
+        return contains(run({suiteCommand("norvessa"), "host", "list"}, environment).output, "Backbone");
+    }));
+
+    std::vector<std::unique_ptr<Process>> others;
+    for (const char* line :
+         {"nodescan -g0", "bindscan -g0", "segmap -n127.10.2.1", "hostlink", "statmon", "mapfeed"})
+        EXPECT_EQ(others.emplace_back(start(line))->wait(), 0) << line << ": " << others.back()->errors();
+    for (const char* line : {"arpsweep -g0", "gridmon", "paneld", "sheetd", "marquell", "scandesk",
+                             "nodediag /ShowNode -n127.10.1.1"})
+        others.push_back(start(line));
+    EXPECT_TRUE(
+        eventually([] { return IniFile("arpsweep.ini").number("127.10.2.0", "Total Devices", 0) == 6; }));
+    EXPECT_EQ(others.back()->wait(2s), -1) << others.back()->errors();
+
+    EXPECT_EQ(start("norvessa stop")->wait(), 0);
+    std::string printed;
+    for (const auto& process : others) {
+        EXPECT_EQ(process->wait(), 0) << process->errors();
+        printed += process->output() + process->errors();
+    }
+    EXPECT_EQ(sample->wait(), 0) << sample->errors();
+    EXPECT_THAT(printed + sample->output() + sample->errors(),
+                Not(testing::ContainsRegex("leaked block|did not end|tarmok|selvane|qxvet")));
+}
+
+TEST_F(RealDesktopTest, TheInstalledSuiteRunsFromItsPrefix) {
+    const TemporaryFolder prefix;
+    const Finished install = run({"cmake", "--install", buildPath(""), "--prefix", prefix.path()});
+    ASSERT_EQ(install.status, 0) << install.errors;
+    for (const std::string program : allPrograms)
+        EXPECT_THAT(run({prefix.path() / "bin" / program, "--help"}).output, HasSubstr(program));
+    EXPECT_THAT(run({"ldd", prefix.path() / "bin/norvessa"}).output, Not(HasSubstr(buildPath("lib"))));
+    EXPECT_EQ(
+        run({prefix.path() / "bin/norvessa", "devices", "list"}, {{"NORVESSA_HOME", prefix.path() / "home"}})
+            .status,
+        0);
+}
+
+TEST(Libraries, ExportTheirFunctionsWithCLinkage) {
+    for (const auto& [library, function] : {std::pair("probelnk", "_SNMP_GET"),
+                                            {"agentset", "GETREGISTEREDAPPS"},
+                                            {"scankit", "UIGETNEXTADDR"},
+                                            {"panelkit", "LCREATEPOPUP"}}) {
+        void* const handle = dlopen((buildPath("lib/lib").string() + library + ".so").c_str(), RTLD_NOW);
+        EXPECT_TRUE(handle && dlsym(handle, function)) << dlerror();
+    }
+}
+
+}
+}
