@@ -74,6 +74,18 @@ TEST_F(Bootp, NamesOnlyFilesThatExistLieInsideAndFit) {
         EXPECT_THAT(log(), HasSubstr(line));
 }
 
+TEST_F(Bootp, ATransferDropsOnlyTheRequestsThatComeAfterIt) {
+    Peer loader("10.0.0.3", 2000);
+    client.send(bootpPort, bootRequest(1));
+    sleepFor(10ms);
+    ASSERT_NE(loader.ask(tftpPort, "\0\1one.img\0octet\0"s), "");
+    EXPECT_EQ(fileOf(client.receive()), "C:\\TFTP\\one.img");
+
+    EXPECT_EQ(client.ask(bootpPort, bootRequest(1)), "");
+    loader.send(loader.lastSender, "\0\4\0\1"s);
+    EXPECT_EQ(client.receive(), "");
+}
+
 TEST_F(Bootp, AReportWaitsForEveryProgramButNotForEver) {
     Mailbox one, two;
     client.ask(bootpPort, bootRequest(7));

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(Dialog, BuildsTheKeywordDialectAndStoresWholeCommunities) {
     setSetting(coreIni, "Norvessa", "ReadCommunity", "preset");
-    const std::string longLine = std::string(300, 'x') + "\r\n", community = "a \"long\" one of 25 chars.";
+    const std::string longLine = std::string(300, 'x') + "\r\n", community = "\"a\"-long one of 25 chars.";
     put(tableFile, "# no line end\x1A");
     put("C:\\TFTP\\BOOTPTAB.000", "");
     const HWND dialog = open(EthernetHub, "# old.img\r\nOLD.IMG\r\n" + longLine +
@@ -60,7 +60,7 @@ TEST_F(Dialog, BuildsTheKeywordDialectAndStoresWholeCommunities) {
 }
 
 TEST_F(Dialog, BuildsTheMibDialectForEachInterface) {
-    put(tableFile, "");
+    put(tableFile, "en0A3C7E000002|ht=ethernet|ha=0A3C7E000002|ip=10.0.0.4|hd=x|bf=y\r\n");
     const HWND dialog =
         open(ThreePortAgent, "zvAgMyIfImgFname.1 x\r\nzvAgMyIfCfgFname.1\r\nzvAgMyIfNxtBootNetMask.1\r\n");
     type(dialog, FirstMacEdit + 1, "0A3C7E000002");
@@ -91,7 +91,8 @@ zvAgComStrRw selvane
 zvAgMyIfNxtBootIpAddr.1 10.0.0.2
 zvAgMyIfNxtBootIpAddr.3 10.0.0.4
 )"));
-    EXPECT_EQ(dataLines(*readFile(tableFile)).size(), 2u) << "the second interface has no IP address";
+    EXPECT_EQ(dataLines(*readFile(tableFile)).size(), 2u)
+        << "the second interface has no IP address any more";
     EXPECT_EQ(stored(3, DA_RDCOMMUNITY), "mine");
 }
 
@@ -104,6 +105,7 @@ TEST_F(Dialog, RefusesEachBadFieldAndStaysOpen) {
         {CfgNameEdit, "a\\b", "TVX-17"},
         {CfgNameEdit, "../b", "TVX-17"},
         {CfgNameEdit, "C:b", "TVX-17"},
+        {CfgNameEdit, std::string(76, 'n'), "is too long"},
         {FirstMacEdit, "0A3C7E00000", "Invalid Mac Address 0A3C7E00000 (TVX-05)"},
         {FirstMacEdit + 1, "0A3C7E00000G", "TVX-05"},
         {FirstIpEdit, "", "TVX-12"},

@@ -1,6 +1,8 @@
 // TFTP through the whole program, on the in-memory network.
 #include "boot_fixture.h"
 
+#include <sys/stat.h>
+
 namespace norvessa::test {
 namespace {
 
@@ -73,8 +75,13 @@ TEST_F(Tftp, RefusesBadRequestsAndEveryPathThatLeadsOut) {
     put("C:\\TFTP2\\x", "secret");
     fs::create_directory_symlink("../TFTP2", hostPath("C:\\TFTP\\out"));
     fs::create_symlink("../TFTP2/new", hostPath("C:\\TFTP\\dangling"));
-    for (const char* name : {"..\\TFTP2\\x", "folder/../file", "D:\\TFTP\\file", "C:\\TFTP2\\x", "\\TFTP2\\x",
-                             "C:\\TFTP\\..\\WIN.INI", "out/x", "out/new", "dangling", "folder", ""}) {
+    fs::create_symlink("../TFTP2/x", hostPath("C:\\TFTP\\link"));
+    fs::create_symlink("loop", hostPath("C:\\TFTP\\loop"));
+    ASSERT_EQ(::mkfifo(hostPath("C:\\TFTP\\pipe").c_str(), 0666), 0);
+    for (const char* name :
+         {"LINK", "OUT\\X", "loop", "pipe", "C:..\\x", "C:WIN.INI", "/../WIN.INI", "gone/../out/x",
+          "..\\TFTP2\\x", "folder/../file", "D:\\TFTP\\file", "C:\\TFTP2\\x", "\\TFTP2\\x",
+          "C:\\TFTP\\..\\WIN.INI", "out/x", "out/new", "dangling", "folder", ""}) {
         EXPECT_EQ(client.ask(tftpPort, rrq(name)), error(1, "illegal path used")) << name;
         EXPECT_EQ(client.ask(tftpPort, wrq(name)), error(2, "illegal path used")) << name;
     }
@@ -82,12 +89,14 @@ TEST_F(Tftp, RefusesBadRequestsAndEveryPathThatLeadsOut) {
     const std::pair<std::string, std::string> cases[] = {
         {rrq(hostPath("C:\\TFTP2\\x")), error(1, "file not found")},
         {rrq("private"), error(2, "not readable by world")},
+        {wrq("dangling/x"), error(2, "unable to open file for write")},
         {wrq("nowhere/x"), error(2, "unable to open file for write")},
         {rrq("file", "mail"), error(4, "bad transfer mode specified")},
         {"\0\1file\0octet"s, error(4, "bad transfer mode specified")},
         {"\0\1file"s, error(4, "bad file name specified")},
         {wrq(std::string(80, 'x')), error(4, "bad file name specified")},
         {ack(1), error(4, "bad opcode received")},
+        {"", ""},
     };
     for (const auto& [request, answer] : cases)
         EXPECT_EQ(client.ask(tftpPort, request), answer);
@@ -145,6 +154,7 @@ TEST_F(Tftp, RetransmitsOnTheClockWhateverStraysArrive) {
     EXPECT_EQ(stranger.ask(transfer, "x"), error(5, "Sorry, wasn't talking to you!"));
     EXPECT_EQ(otherPort.ask(transfer, ack(2)), error(5, "unexpected socket number"));
     client.send(transfer, ack(1));
+    client.send(transfer, "");
     EXPECT_EQ(stranger.ask(tftpPort, rrq("file")), "") << "one transfer at a time";
     for (int i = 0; i < 4; ++i)
         client.receive(1min);

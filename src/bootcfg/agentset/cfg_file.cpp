@@ -118,6 +118,12 @@ std::string_view upToQuote(std::string_view value) {
     return value.substr(0, value.find('"'));
 }
 
+/// A community may itself start with a quote, so only a pair that ends the word counts as quoting.
+bool isQuoted(std::string_view value) {
+    const size_t closing = value.starts_with('"') ? value.find('"', 1) : value.npos;
+    return closing != value.npos && trim(value.substr(closing + 1, 1)).empty();
+}
+
 }
 
 std::string buildCfgText(const DeviceSetup& setup, std::string_view templateText) {
@@ -156,7 +162,7 @@ Communities assignedCommunities(std::string_view text, bool mibDialect) {
     Communities found = mentionedCommunities(text, mibDialect);
     for (const std::string& line : linesOf(text)) {
         const std::string_view value = valueOf(line);
-        const std::string_view community = value.starts_with('"') ? upToQuote(value) : value;
+        const std::string_view community = isQuoted(value) ? upToQuote(value) : value;
         if (!community.empty() && (line.starts_with(keys.read) || line.starts_with(keys.write)))
             (line.starts_with(keys.read) ? found.read : found.write) = community;
     }

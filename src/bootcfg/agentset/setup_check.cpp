@@ -12,6 +12,8 @@
 namespace norvessa::bootcfg {
 namespace {
 
+constexpr size_t longestBootFile = 79; ///< In bytes: the boot table refuses an entry with a longer one.
+
 class Checker {
 public:
     Checker(HWND dialog, const ModuleSettings& settings, const std::string& root)
@@ -70,8 +72,11 @@ private:
             return refuse(NeedCfgName, CfgNameEdit);
         if (name.find_first_of("\\/:") != name.npos)
             return refuse(PathInCfgName, CfgNameEdit);
+        const std::string file = contains(name, ".") ? name : name + ".cfg";
+        if (file.size() > longestBootFile)
+            return refuse(PathTooLong, CfgNameEdit, root_ + file);
         return takePath(record_.templatePath, templatePath, BrowseButton) &&
-               takePath(record_.cfgPath, root_ + name + (contains(name, ".") ? "" : ".cfg"), CfgNameEdit);
+               takePath(record_.cfgPath, root_ + file, CfgNameEdit);
     }
 
     bool takeMacs() {

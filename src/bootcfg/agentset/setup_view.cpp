@@ -24,7 +24,6 @@ namespace norvessa::bootcfg {
 namespace {
 
 constexpr int macLength = 12, ipLength = 15, ipxLength = 21, pathLength = 127;
-constexpr int cfgNameLength = 75; ///< With an extension, what the boot table takes.
 constexpr int columnWidth = 180;
 constexpr uint16_t noControl = 0xFFFF;
 
@@ -98,7 +97,7 @@ private:
     void addConfiguration() {
         addRow(TemplateLabel, "&Template:", edit(TemplateEdit, pathLength), 2);
         grid_->addWidget(button(BrowseButton, "&Browse"), row_, 3, Qt::AlignLeft);
-        addRow(CfgNameLabel, "Co&nfig File:", edit(CfgNameEdit, cfgNameLength));
+        addRow(CfgNameLabel, "Co&nfig File:", edit(CfgNameEdit, pathLength));
         addRow(MaskLabel, "&Subnet Mask:", edit(MaskEdit, ipLength));
         addRow(GatewayLabel, "Default &Gateway:", edit(GatewayEdit, ipLength));
     }

@@ -57,20 +57,25 @@ void putEntry(std::string& table, std::string_view mac, std::string_view line) {
     table.append(line).append(rest);
 }
 
+/// Empty for an interface without an IP address, whose earlier line must go all the same.
+std::string entryLine(std::string_view root, const DeviceSetup& setup, size_t index) {
+    const tagNETADDR& address = setup.record.ip[index];
+    if (address.empty())
+        return "";
+    // The address is written in its plain form: to the table's reader a leading zero means octal.
+    return fmt::format("{}{}|hd={}|bf={}\r\n", lineStart(setup.ethernet, setup.macTexts[index]),
+                       address.text(), escaped(root.substr(0, root.size() - 1)),
+                       escaped(fileNameOf(setup.record.cfgPath.view())));
+}
+
 std::string withEntries(std::string table, std::string_view root, const DeviceSetup& setup) {
     if (table.ends_with(endOfText))
         table.erase(table.find_last_not_of(endOfText) + 1);
     if (!table.empty() && !table.ends_with('\n'))
         table += "\r\n";
-    for (size_t i = 0; i < mostInterfaces; ++i) {
-        const std::string& mac = setup.macTexts[i];
-        // The address is written in its plain form: to the table's reader a leading zero means octal.
-        if (!mac.empty() && !setup.record.ip[i].empty())
-            putEntry(table, mac,
-                     fmt::format("{}{}|hd={}|bf={}\r\n", lineStart(setup.ethernet, mac),
-                                 setup.record.ip[i].text(), escaped(root.substr(0, root.size() - 1)),
-                                 escaped(fileNameOf(setup.record.cfgPath.view()))));
-    }
+    for (size_t i = 0; i < mostInterfaces; ++i)
+        if (!setup.macTexts[i].empty())
+            putEntry(table, setup.macTexts[i], entryLine(root, setup, i));
     return table;
 }
 

@@ -114,11 +114,12 @@ private:
             postMessage(hWndMain, WM_WAKE);
     }
 
-    /// BOOTP requests are taken one a tick; a TFTP request is served at once.
+    /// BOOTP requests are taken one a tick; a TFTP request is served at once. A transfer drops the BOOTP
+    /// requests that wait, so one that came before it has its turn first.
     void serve(bool tick) {
         if (std::exchange(serving_, true))
             return;
-        if (tick)
+        if (tick || tftp_.hasRequest())
             bootp_.BOOTP_LSTN();
         tftp_.CN_LSTN();
         if (!server_.stopping() && !listen()) {
@@ -141,7 +142,7 @@ private:
     /// May be sent in the middle of a transfer. The ports are free at once, for a successor.
     void end() {
         ended_ = true;
-        server_.udp.bootp.reset();
+        server_.udp.UDP_CLOSE(server_.udp.bootp);
         tftp_.cn_close();
         postQuitMessage();
     }

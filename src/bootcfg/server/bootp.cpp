@@ -177,7 +177,8 @@ void BootpServer::sendreply(BootpMessage& message, const HostEntry* entry) {
                                         toHex(hardware.last(3))));
     }
     UdpLayer& udp = server_.udp;
-    if (const auto error = to ? udp.bootp->send(*to, bytesOf(message)) : udp.broadcast(bytesOf(message), own))
+    const ByteView packet = bytesOf(message);
+    if (const auto error = to ? udp.WSOC_net_writeto(*udp.bootp, packet, *to) : udp.broadcast(packet, own))
         return udp.parsenet_err("sendreply", error);
     log_.breport(describeReply(message, entry));
     log_.trace(tracePackets, "net_writeto() successful");

@@ -35,6 +35,13 @@ public:
             outputDebugString(fmt::format(format, std::forward<Values>(values)...) + "\n");
     }
 
+    /// To the debugger output, when `verbose` is Debug.
+    template <class... Values>
+    void traceSocket(fmt::format_string<Values...> format, Values&&... values) const {
+        if (verbose == Debug)
+            outputDebugString(fmt::format(format, std::forward<Values>(values)...) + "\n");
+    }
+
 private:
     void write(std::string_view prefix, std::string_view text, bool continued = false);
 };

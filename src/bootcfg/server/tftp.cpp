@@ -29,15 +29,20 @@ bool TftpServer::SETUP_CN() {
 }
 
 void TftpServer::CN_LSTN() {
-    if (hasRequest())
-        PARSE_PKT(*listener_->receive());
+    if (const auto request = listener_ ? server_.udp.UDP_BREADFROM(*listener_) : std::nullopt)
+        PARSE_PKT(*request);
 }
 
 void TftpServer::PARSE_PKT(const Datagram& request) {
-    const auto socket = server_.udp.UDP_OPEN(0);
+    auto socket = server_.udp.UDP_OPEN(0);
     if (!socket)
         return server_.log.cn_log("parse_pkt(): Unable to open connection", NotDefined);
-    Transfer transfer(server_, *socket, request.from);
+    serve(*socket, request);
+    server_.udp.UDP_CLOSE(socket);
+}
+
+void TftpServer::serve(UdpSocket& socket, const Datagram& request) {
+    Transfer transfer(server_, socket, request.from);
     if (!transfer.cn_parse(request.data))
         return server_.log.cn_inform("Receiving Bad Packets", Debug);
 

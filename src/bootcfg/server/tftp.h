@@ -14,13 +14,14 @@ public:
 
     /// Listens, unless it does already. False when the port cannot be had.
     bool SETUP_CN();
-    void cn_close() { listener_.reset(); }
+    void cn_close() { server_.udp.UDP_CLOSE(listener_); }
     bool hasRequest() const { return listener_ && listener_->readable(); }
     /// Serves one request to its end, if one is waiting. Other tasks run meanwhile.
     void CN_LSTN();
 
 private:
     void PARSE_PKT(const Datagram& request);
+    void serve(UdpSocket& socket, const Datagram& request);
     void listenAgain();
 
     Server& server_;

@@ -84,17 +84,19 @@ Connection::Verdict Connection::awaitPacket(Opcode opcode) {
     const Millis left = timeoutAt_ - now();
     const bool ready =
         left > 0ms && waitUntil([this] { return socket_.readable() || server_.stopping(); }, left);
-    server_.udp.flush_bootp_requests();
+    server_.udp.flush_bootp_requests(socket_);
     if (server_.stopping()) {
         cn_err(NotDefined, "server is shutting down");
         return Failed;
     }
     if (!ready)
         return cn_retrans() ? KeepWaiting : TimedOut;
-    Datagram datagram = *socket_.receive();
-    if (datagram.from != peer_)
-        return turnAway(datagram.from);
-    received_ = std::move(datagram.data);
+    auto datagram = server_.udp.UDP_BREADFROM(socket_);
+    if (!datagram)
+        return KeepWaiting;
+    if (datagram->from != peer_)
+        return turnAway(datagram->from);
+    received_ = std::move(datagram->data);
     return judge(opcode);
 }
 

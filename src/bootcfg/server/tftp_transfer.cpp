@@ -34,9 +34,11 @@ bool isPrivate(const fs::path& file) {
 bool Transfer::cn_parse(ByteView request) {
     ByteReader packet(request);
     const Opcode opcode{packet.u16Be()};
-    if (opcode != Opcode::Read && opcode != Opcode::Write)
-        return fail(IllegalOperation, fmt::format("Bad ICP opcode {} received", int(opcode)),
-                    "bad opcode received", Debug);
+    if (opcode != Opcode::Read && opcode != Opcode::Write) {
+        const std::string line = fmt::format("Bad ICP opcode {} received", int(opcode));
+        log_.cn_inform(line, Debug);
+        return fail(IllegalOperation, line, "bad opcode received", Debug);
+    }
     reading_ = opcode == Opcode::Read;
     acfile_ = packet.terminatedText();
     if (!packet.ok() || !fits(acfile_))
@@ -101,6 +103,8 @@ bool Transfer::sendBlocks(BlockReader file) {
         if (block->size() < tftpBlockSize)
             return true;
     }
+    if (mode_ == TransferMode::Netascii && log_.debug > 0)
+        log_.cn_inform("Error reading file");
     return fail(DiskError, "Read error on local file", "disk read error occurred");
 }
 

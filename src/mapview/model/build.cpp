@@ -72,6 +72,7 @@ public:
     explicit Merger(MapModel& model) : model_(model), wasEmpty_(model.empty()) {}
 
     bool complete() const { return complete_; }
+    bool wasEmpty() const { return wasEmpty_; }
 
     void mergeBridge(const TopoBridge& reported) {
         const auto same = [&](const tagBRIDGEREC& bridge) { return isSameBridge(bridge, reported); };
@@ -151,8 +152,9 @@ void takeMembers(MapModel& model, const tagTOPOREPLY& reply) {
     }
 }
 
-/// A network of one segment is reported as a placeholder bridge to a placeholder segment.
-void dropPlaceholders(MapModel& model, const tagTOPOREPLY& reply) {
+/// A network of one segment is reported as a placeholder bridge to a placeholder segment. On a new map
+/// the real segment then takes the corner; later it stays where the operator put it.
+void dropPlaceholders(MapModel& model, const tagTOPOREPLY& reply, bool newMap) {
     const bool single = (model.bridges.size() == 1 && model.segments.size() == 2) ||
                         (reply.bridges.size() == 1 && reply.segments.size() == 1);
     if (!single || model.bridges.empty() || model.segments.empty())
@@ -166,7 +168,7 @@ void dropPlaceholders(MapModel& model, const tagTOPOREPLY& reply) {
         return;
     vRemoveBridge(model, model.bridges.size() - 1);
     vRemoveSegment(model, 0);
-    if (!model.segments.empty())
+    if (newMap && !model.segments.empty())
         model.segments.front().place = firstPlace;
 }
 
@@ -192,7 +194,7 @@ bool mergeTopology(MapModel& model, const tagTOPOREPLY& reply, std::span<const t
         merger.mergeSwitch(address);
     vOrderSegments(model);
     vPlaceObjects(model);
-    dropPlaceholders(model, reply);
+    dropPlaceholders(model, reply, merger.wasEmpty());
     settleStates(model);
     return merger.complete();
 }

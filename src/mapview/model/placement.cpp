@@ -21,8 +21,9 @@ public:
     }
 
     void placeSegmentsAndBridges() {
+        // When the corner is taken, the first pass finds the segment a place on the top row.
         if (!model_.segments.empty() && !model_.segments.front().placed())
-            grid_.put(model_.segments.front(), firstPlace);
+            grid_.offer(model_.segments.front(), Cell{0, 0});
         for (int before = -1; grid_.placements() != before;) {
             before = grid_.placements();
             if (!runPass())
@@ -70,7 +71,7 @@ private:
     }
 
     void vPlaceOnTopRow(tagSEGMENTREC& segment) {
-        int rightmost = unplaced.x;
+        int rightmost = firstPlace.x - gridPitch;
         for (const tagSEGMENTREC& other : model_.segments)
             rightmost = std::max(rightmost, other.place.x);
         grid_.put(segment, {std::min(rightmost + gridPitch, farthestPlace), firstPlace.y});

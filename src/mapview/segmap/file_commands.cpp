@@ -74,7 +74,7 @@ std::optional<FramePlace> bReadMapFile(MapFrame& frame, std::string path) {
     frame.filePath = suitePath(hostPath(path));
     if (!file->complete)
         warn(NoDisplayListMemory);
-    if (frame.model.empty())
+    else if (frame.model.empty())
         warn(OpenedMapEmpty);
     return file->frame;
 }

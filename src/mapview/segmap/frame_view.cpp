@@ -72,7 +72,11 @@ private:
         if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
             post(event->button() == Qt::LeftButton ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, *event);
     }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+    /// The second press begins no drag, so its release deselects: the only way to do that while Move is on.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton)
+            mousePressEvent(event);
+    }
     void mouseMoveEvent(QMouseEvent* event) override {
         if (event->buttons() & Qt::LeftButton)
             post(WM_MOUSEMOVE, *event);

@@ -9,9 +9,9 @@ namespace {
 
 void onRightButton(MapFrame& frame, Point pixel) {
     const Selection hit = iHitTest(frame.model, frame.view.toLogical(pixel));
+    frame.drag.reset(); // The menu takes the mouse, and with it the release that would end the drag.
     if (hit.kind == ObjectClass::None)
         return showPopup(frame, mainMenu(), pixel, {});
-    frame.drag.reset();
     frame.selection = hit;
     const std::vector<ui::MenuItem> items = objectMenu(*frame.program.menus, frame);
     showPopup(frame, items, pixel, [&](int position) { return isPopupPositionEnabled(frame, position); });

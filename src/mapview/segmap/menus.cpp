@@ -110,6 +110,10 @@ bool areToolsOn(const tagMAPWINDOW& map) {
            status == StatusFaultBelow || (status == StatusStandby && map.selectedBridge());
 }
 
+bool isMatrixSet(const tagMAPWINDOW& map) {
+    return map.selectedSegment() && !map.selectedSegment()->matrixAgent.address.empty();
+}
+
 }
 
 Menus loadMenus() {
@@ -158,7 +162,13 @@ bool isCommandEnabled(const tagMAPWINDOW& map, uint16_t command) {
     case CmdRemove: return map.selected() && map.selected()->red();
     case CmdDescribe: return isAddressable(map);
     case CmdRingProfile:
+    case CmdShowNodes:
     case CmdIdentify: return areToolsOn(map);
+    case CmdSenders:
+    case CmdReceivers:
+        return isMatrixSet(map) || (map.selectedSegment() && map.selectedSegment()->ringSpeed() == 0);
+    case CmdMatrixOn: return !isMatrixSet(map);
+    case CmdMatrixOff: return isMatrixSet(map);
     default: return true;
     }
 }

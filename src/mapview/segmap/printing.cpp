@@ -42,7 +42,7 @@ void printMap(MapFrame& frame) {
     frame.program.printing = true;
     const auto failure = print(frame, *printer);
     frame.program.printing = false;
-    if (failure)
+    if (failure && frame.open())
         warn(*failure);
 }
 

@@ -103,9 +103,17 @@ bool pollTopologyRequest(MapFrame& frame) {
     return state == RequestDone;
 }
 
+/// For after a box about a request that has ended: meanwhile the operator may have closed the window, opened
+/// another map in it, and even begun to validate that one.
+bool isStillAwaited(const MapFrame& frame) {
+    return frame.open() && frame.busy && !frame.requests.topology && !frame.requests.switchTable;
+}
+
 void endMap(MapFrame& frame, std::string reason) {
     cancelRequests(frame);
     iMapMessageBox(std::move(reason), BoxIcon::Error);
+    if (!isStillAwaited(frame))
+        return;
     frame.showKeyInStatusBar();
     vSetMapBusy(frame, false);
     postMessage(frame.window, WM_CLOSE);
@@ -127,7 +135,7 @@ bool bBuildLevRayList(MapFrame& frame, const MapRequests& answers) {
     takeReplyHead(frame, *reply);
     if (reply->status != TopologyNormal)
         warn(reply->status == TopologyChanged ? TopologyHasChanged : AbnormalStatus);
-    if (!frame.open() || !frame.busy) // Closed, or another map was opened in it, while the box was up.
+    if (!isStillAwaited(frame))
         return true;
     vDiscardUndoSnapshot(frame);
     vClearSelection(frame);

@@ -9,6 +9,7 @@
 namespace norvessa::mapview {
 namespace {
 
+constexpr size_t longestTemplate = 255;
 constexpr size_t longestItem = 79;
 
 /// Nothing for an item that is dropped.
@@ -56,6 +57,8 @@ Item expandItem(const std::string& item, const ToolValues& values) {
 }
 
 std::optional<std::vector<std::string>> expandToolTemplate(std::string_view form, const ToolValues& values) {
+    if (form.size() > longestTemplate)
+        return std::nullopt;
     std::vector<std::string> words;
     for (const std::string& item : splitCommandLine(form)) {
         const Item word = expandItem(item, values);

@@ -17,7 +17,7 @@ struct ToolValues {
     AgentNumbers agent;
 };
 
-/// The program and its arguments. Nothing when an item or the whole line is too long.
+/// The program and its arguments. Nothing when the template, an item or the whole line is too long.
 std::optional<std::vector<std::string>> expandToolTemplate(std::string_view form, const ToolValues& values);
 
 }

@@ -41,7 +41,7 @@ public:
             for (size_t direction = 0; direction < std::size(directions); ++direction) {
                 painter_.setPen(QPen(lineColours[series++ % std::size(lineColours)], 2));
                 drawLine(entry, direction);
-                drawLegend(entry, direction, legend + QPoint(direction * plot_.right() / 2, 0));
+                drawLegend(entry, direction, legend + QPoint(direction * legendWidth(), 0));
             }
             legend.ry() += lineHeight_;
         }
@@ -49,6 +49,7 @@ public:
 
 private:
     int widthOf(const QString& text) const { return painter_.fontMetrics().horizontalAdvance(text); }
+    int legendWidth() const { return plot_.right() / static_cast<int>(std::size(directions)); }
 
     void drawText(QPoint at, int alignment, std::string_view text, QColor colour = Qt::black) {
         painter_.setPen(colour);
@@ -98,8 +99,11 @@ private:
         const std::string value = inTrouble ? "no answer"
                                   : hasRate ? byteRateText(entry.history().back().rates[direction])
                                             : "measuring...";
-        drawText(at + QPoint(swatchWidth + margin, 0), Qt::AlignLeft,
-                 entry.request.szDeviceName.str().append(" ").append(directions[direction]) + ": " + value,
+        const std::string rest = std::string(" ").append(directions[direction]) + ": " + value;
+        const int room = legendWidth() - swatchWidth - 2 * margin - widthOf(ui::toQt(rest));
+        const QString name = painter_.fontMetrics().elidedText(ui::toQt(entry.request.szDeviceName.view()),
+                                                               Qt::ElideMiddle, room);
+        drawText(at + QPoint(swatchWidth + margin, 0), Qt::AlignLeft, name.toStdString() + rest,
                  inTrouble || entry.inAlarm() ? alarmColour : Qt::black);
     }
 

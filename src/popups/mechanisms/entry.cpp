@@ -13,14 +13,20 @@ enum LeadingColumn { IndexColumn, NameColumn, SpeedColumn, FirstReading };
 const std::vector<std::string> leadingColumns{"ifIndex", "ifDescr", "ifSpeed"};
 /// An agent whose table never ends must not fill the memory.
 constexpr size_t mostItems = 4096;
+/// How much a rate may plausibly grow from one poll to the next.
+constexpr double likelyGrowth = 2;
 
-/// A counter that fell has wrapped, unless that took more than the line carries: then it was reset.
-std::optional<double> rateBetween(uint32_t before, uint32_t after, Millis elapsed, uint32_t bitsPerSecond) {
+/// A counter that fell has wrapped, unless that took more than the line carries: then it was reset. Some
+/// interfaces, such as a loopback, carry more than their speed says, so the last rate counts as well.
+std::optional<double> rateSince(const Reading& earlier, uint32_t after, Millis elapsed,
+                                uint32_t bitsPerSecond) {
     if (elapsed <= 0ms)
         return std::nullopt;
+    const auto before = static_cast<uint32_t>(earlier.cell.value.number);
     const double rate = (after - before) / std::chrono::duration<double>(elapsed).count();
-    const bool wasReset =
-        after < before && (bitsPerSecond != 0 ? rate * CHAR_BIT > bitsPerSecond : after - before > INT32_MAX);
+    if (after >= before || rate <= likelyGrowth * earlier.rate.value_or(0))
+        return rate;
+    const bool wasReset = bitsPerSecond != 0 ? rate * CHAR_BIT > bitsPerSecond : after - before > INT32_MAX;
     return wasReset ? std::nullopt : std::optional(rate);
 }
 
@@ -54,8 +60,8 @@ void Entry::deriveRates(Item& item) const {
     const auto earlier = std::ranges::find(items_, item.index, &Item::index);
     for (size_t i = 0; earlier != items_.end() && i < item.readings.size(); ++i)
         if (Reading& reading = item.readings[i]; reading.cell.object->syntax == Syntax::Counter)
-            reading.rate = rateBetween(earlier->readings[i].cell.value.number, reading.cell.value.number,
-                                       now() - answeredAt_, item.bitsPerSecond);
+            reading.rate = rateSince(earlier->readings[i], reading.cell.value.number, now() - answeredAt_,
+                                     item.bitsPerSecond);
 }
 
 void Entry::take(HGLOBAL reply) {

@@ -132,15 +132,14 @@ private:
     }
 
     void addLines(const Row& row) {
-        int64_t majorVersion = 0;
         for (const Cell& cell : row) {
             const std::string& label = cell.object->label;
             const size_t minor = label.find("Minor");
             if (isNamed(cell, "MajorVer"))
-                majorVersion = cell.value.number;
+                majorVersion_ = cell.value.number;
             else if (isNamed(cell, "MinorVer"))
                 addLine(minor == label.npos ? label : label.substr(0, minor) + "Version",
-                        fmt::format("{}.{}", majorVersion, cell.value.number));
+                        fmt::format("{}.{}", majorVersion_, cell.value.number));
             else
                 addLine(label, valueText(cell));
         }
@@ -157,6 +156,7 @@ private:
 
     Step step_ = Chassis;
     uint16_t hub_ = MediaNone;
+    int64_t majorVersion_ = 0; ///< Kept for the next minor version.
 };
 
 }

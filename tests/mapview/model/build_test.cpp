@@ -71,6 +71,14 @@ TEST_F(MapBuild, IslandsAndWhatFindsNoCellGoOnTheTopRow) {
     EXPECT_GT(segment(200).place.x, cell(0, 49).x);
 }
 
+TEST_F(MapBuild, ANewBestConnectedSegmentDoesNotHideWhatIsInTheCorner) {
+    merge({bridge(1, {1, 2})});
+    merge({bridge(1, {1, 2}), bridge(2, {3, 2}), bridge(3, {3, 4}), bridge(4, {3, 5})});
+    EXPECT_EQ(segment(1).place, cell(0, 0));
+    EXPECT_EQ(segment(3).place, cell(0, 3));
+    model.forEachObject([](const MapObject& object) { EXPECT_TRUE(object.placed()); });
+}
+
 TEST_F(MapBuild, AValidationMarksWhatWentAndCameAndKeepsTheOperatorsWork) {
     merge({bridge(1, {1, 2}), bridge(2, {1, 3})}, {{segmentNo(3), {segmentNo(3)}}}, {address("10.3.0.1")});
     segment(2).place = {700, 301};

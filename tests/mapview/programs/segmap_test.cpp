@@ -89,12 +89,18 @@ TEST_F(MapTest, ALoneSegmentIsDrawnAndLooseOnesHangOnUnknownBridges) {
     EXPECT_EQ(object("127.0.2.1").place, (Point{18, 18}));
     EXPECT_EQ(colourOf("127.0.2.1"), Qt::green);
 
+    drag("127.0.2.1", {300, 200});
+    click(window, CmdValidate);
+    awaitMap();
+    EXPECT_EQ(object("127.0.2.1").place, (Point{318, 218}));
+
     small.add("segment 127.0.2.2\nhub 127.0.2.2");
     small.publish(agents);
     click(window, CmdValidate);
     awaitMap();
     EXPECT_EQ(colourOf("127.0.2.2"), Qt::green);
     EXPECT_TRUE(model.bridges.at(0).unknown());
+    boxes->answers = {BoxAnswer::No};
 }
 
 TEST_F(MapTest, TheFirstSwitchThatAnswersNamesTheOthers) {
@@ -176,6 +182,12 @@ TEST_F(MapTest, TheMouseFollowsZoomAndScrolling) {
     EXPECT_EQ(colourOf(bridge.address.text()), Qt::green);
     drag(bridge.address.text(), {40, 10});
     EXPECT_EQ(bridge.place, (Point{114, 99}));
+
+    ASSERT_EQ(map().selected(), &bridge);
+    QTest::mouseDClick(ui::widgetOf(window)->windowHandle(), Qt::LeftButton, {},
+                       canvas()->mapTo(ui::widgetOf(window), pixelOf(bridge.centre())));
+    settle();
+    EXPECT_EQ(map().selected(), nullptr);
     boxes->answers = {BoxAnswer::No};
 }
 

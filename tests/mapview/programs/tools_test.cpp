@@ -47,7 +47,8 @@ TEST_F(MapTools, TemplatesAreExpandedAndNoValueAddsAnArgument) {
     EXPECT_EQ(joinCommandLine(*expandToolTemplate(all, {77})), "t -c4d -q ~y -s0 -I0 -j");
     EXPECT_THAT(*expandToolTemplate("t -r\"%s\"%s", ring), ElementsAre("t", "-ra\" -wx %n%s"));
     EXPECT_FALSE(expandToolTemplate("t -n%78s", ring));
-    EXPECT_FALSE(expandToolTemplate(std::string(505, 't') + " ~n", ring));
+    EXPECT_FALSE(expandToolTemplate(std::string(200, 't') + " -n%76s -n%76s -n%76s -n%76s", ring));
+    EXPECT_FALSE(expandToolTemplate(std::string(256, 't'), ring));
 }
 
 TEST_F(MapTools, EachObjectHasItsMenuWithTheConfiguredToolsGreyedWhileItIsDown) {
@@ -57,6 +58,7 @@ TEST_F(MapTools, EachObjectHasItsMenuWithTheConfiguredToolsGreyedWhileItIsDown) 
     openMap();
     EXPECT_EQ(menuOf("127.0.1.251"), "&Fault &Configuration &Views");
     EXPECT_EQ(menuOf("127.0.1.5"), "&Fault &Configuration &Performance &Views &Tools &Applications");
+    EXPECT_FALSE(isCommandEnabled(map(), CmdSenders)) << "a ring without a matrix agent";
     click(window, CmdIsolating);
     click(window, FirstConfiguredCommand + 3);
     EXPECT_EQ(menuOf("127.0.1.205"), "&Describe... &Identify... &Applications");

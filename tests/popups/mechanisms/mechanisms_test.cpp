@@ -2,6 +2,8 @@
 #include "popups/mechanisms/mechanisms.h"
 #include "popups/mechanisms/presentation.h"
 #include "popups/paneld/paneld.h"
+#include "services/devdb/agntbook.h"
+#include "services/devdb/unitrecs.h"
 #include "simnet/agents.h"
 #include "simnet/hubs.h"
 #include "support/snmp_peers.h"
@@ -67,7 +69,7 @@ TEST_F(Popups, AGenericPopupShowsWhatItsTitleAsksFor) {
         {router, "MAC Frame", {"10.0.2.1 does not give these values"}},
         {ethernet, "Status", {"Fan=ok", "Channel A"}},
         {ethernet, "Diagnostic", {"Late Collisions=0", "Errors In=0"}},
-        {ethernet, "Profile", {"Slots=12", "MAC Address=02000A000101"}},
+        {ethernet, "Profile", {"Slots=12", "Backplane Revision=C", "MAC Address=02000A000101"}},
         {ring, "Diagnostic", {"Ring State=normal"}},
         {ring, "MAC Frame", {"Beacon=0"}},
     };
@@ -107,6 +109,40 @@ TEST_F(Popups, RatesSurviveAWrapButNotSilenceOrARestart) {
     sendMessage(findWindowByTitle(popupServerTitle), WM_CLOSE);
     runFor(3s);
     EXPECT_THAT(shown(), ElementsAre("Polling has stopped"));
+}
+
+TEST_F(Popups, RatesSurviveAWrapOnALineThatCarriesMoreThanItsSpeed) {
+    simnet::Device& router = addRouter();
+    router.set("ifSpeed.1=9600");
+    ASSERT_GT(openActivity(router.address), 0);
+    runFor(5s);
+    for (int poll = 0; poll < 4; ++poll) {
+        runFor(10s);
+        EXPECT_THAT(shown(), Contains(testing::StartsWith("Octets In=125 kB/s")));
+    }
+}
+
+TEST_F(Popups, TheOwnerHidesPlacesAndRecallsAPopupAndFindsItsEntries) {
+    const tagRECORDERPOPUP record{.hwndOwner = owner.window, .naDevice = addRouter().address};
+    const int32_t handle = ICREATERECORDERPOPUP(&record);
+    const tagPOPUPRECT rect{40, 20, 90, 60};
+    EXPECT_EQ(ISETOWNERRECT(handle, true, &rect), 0);
+    EXPECT_EQ(ui::widgetOf(window())->pos(), QPoint(40, 60));
+    EXPECT_EQ(ISHOWPOPUP(handle, false), 0);
+    EXPECT_EQ(IOWNERMOUSEDOWN(handle, 90, 30), 0);
+    EXPECT_FALSE(ui::widgetOf(window())->isVisible());
+    EXPECT_EQ(IOWNERMOUSEDOWN(handle, 89, 30), 1);
+    EXPECT_TRUE(ui::widgetOf(window())->isVisible());
+
+    ASSERT_TRUE(setObjectName(DevDb(), record.naDevice, KindBox, "Gateway"));
+    sendMessage(findWindowByTitle(popupServerTitle), WM_QNDX_DB_CHANGE, KindBox,
+                lFindDescRec(DevDb(), record.naDevice));
+    EXPECT_EQ(windowTitle(window()), "Recorder - Gateway");
+
+    EXPECT_EQ(ISETAPPLDATA(handle, 77), 0);
+    EXPECT_LT(IDELETEENTRY(handle, 0, 78), 0);
+    EXPECT_EQ(IDELETEENTRY(handle, 0, 77), 0);
+    EXPECT_EQ(window(), 0) << "that was its last entry";
 }
 
 TEST_F(Popups, ARecorderKeepsAHistoryWithGapsForEachEntry) {

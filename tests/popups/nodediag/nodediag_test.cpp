@@ -1,5 +1,6 @@
 // NODEDIAG's command line, and its views against simulated hubs and snmpd.
 #include "platform/clock.h"
+#include "platform/ini.h"
 #include "platform/text.h"
 #include "popups/nodediag/listing_view.h"
 #include "popups/nodediag/nodediag.h"
@@ -144,6 +145,19 @@ TEST_F(Nodediag, TheNodeTableJoinsAddressesAndPortsAndCanBeNarrowed) {
     EXPECT_EQ(findTask("nodediag"), 0);
 }
 
+TEST_F(Nodediag, AFullHubIsListedWhole) {
+    std::vector<simnet::Station> stations;
+    for (uint8_t slot = 1; slot <= 12; ++slot)
+        for (uint8_t port = 1; port <= 72; ++port)
+            stations.push_back({slot, port, {2, 0, 0, 0, slot, port}, address("10.0.1.20")});
+    simnet::fillHub(agents.add(address("10.0.1.5")), "M3E", "full", stations);
+    simnet::fillHub(agents.add(address("10.0.1.6")), "M3R", "full", stations);
+    for (const char* line : {"/ShowNode -n10.0.1.5", "/IsoDiagnostic -n10.0.1.6"}) {
+        EXPECT_EQ(show(line).size(), stations.size()) << line;
+        EXPECT_EQ(boxes->texts(), Texts());
+    }
+}
+
 TEST_F(Nodediag, DiagnosticsAreTotalledAndSortedAsNumbers) {
     ASSERT_TRUE(setObjectName(DevDb(), ring.address, KindSegment, "Upper ring"));
     ring.set(
@@ -172,7 +186,11 @@ TEST_F(Nodediag, TheRingProfileFindsTheTableOfItsHub) {
 TEST_F(Nodediag, ProfilesNameTheModelAndFormatTheirValues) {
     ethernet.set("sysDescr=" + std::string(200, 'x') + " sysLocation=");
     ring.set("kxChassisEnetChannelAType=1 kxTrStationProductId.2.0.0.0.0.1=410142");
+    setSetting(coreIni, "Norvessa", "Protocols", "IP,IPX");
+    setSetting(coreIni, "DGLINK", "Peer", "10.0.0.9");
+    simnet::fillHub(agents.add(address("0000BEEF:020000000009")), "M3E", "fourth", {});
     const std::tuple<std::string, std::string, Texts> cases[] = {
+        {"/NMMProfile -n0000BEEF:020000000009 -s1", "M300-E NMM", {"IPX Address\t0000BEEF:020000000009"}},
         {"/ShowProfile -n10.0.1.1",
          "M300-E Concentrator",
          {"Backplane Revision\tC", "Location", "Description\t" + std::string(127, 'x')}},
@@ -224,6 +242,16 @@ TEST_F(Nodediag, EmptyTablesAndForeignDevicesAreReported) {
     }
     show("/ShowNode -n10.0.1.4");
     EXPECT_THAT(boxes->texts(), ElementsAre(EndsWith("(DPNL-008)"), EndsWith("(DPNL-003)")));
+}
+
+TEST_F(Nodediag, OtherAgentErrorsAndAMissingTranslatorAreReported) {
+    ring.errorStatus = ErrorGeneral;
+    show("/ShowProfile -n10.0.1.2");
+    EXPECT_THAT(boxes->texts(), Contains("Internal SNMP server response error for 10.0.1.2 (DPNL-014)"));
+    unregisterModule("pduforms");
+    show("/EchoTest -n10.0.1.1");
+    EXPECT_THAT(boxes->texts(), ElementsAre("Can not create SNMP server process (DPNL-005)"));
+    EXPECT_FALSE(isWindow(window));
 }
 
 TEST_F(Nodediag, AFailingHostTableIsAskedForUntilTheDeadline) {

@@ -172,6 +172,19 @@ TEST_F(Paneld, TheWatchdogReportsAReplyThatIsOverdue) {
     EXPECT_EQ(heard()[0].value, 2);
 }
 
+TEST_F(Paneld, AFailedSendIsReportedAndASingleRequestThenWaitsToBeSubmitted) {
+    const HGLOBAL unready = request();
+    Locked(unready).as<tagHPD>()->ready = 0;
+    add(1, -1, unready);
+    runFor(1min);
+    ASSERT_EQ(services(), "P");
+    EXPECT_EQ(heard()[0].value, 8);
+    Locked(unready).as<tagHPD>()->ready = 1;
+    EXPECT_EQ(tell(WM_SUBMIT, 1), 1);
+    runFor(1s);
+    EXPECT_EQ(services(), "PG");
+}
+
 TEST_F(Paneld, SynchronisedSlotsFallDueTogether) {
     for (const uint16_t key : {0x1005, 0x2005, 0x0006}) {
         add(key, 20);
