@@ -18,7 +18,7 @@ void measure(benchmark::State& state, const std::string& suffix) {
     double blocks = 1e9, kilobytes = 1e9;
     for (int second = 0; second < 300; ++second) {
         sleepFor(1s);
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(); // No event loop runs here to empty Qt's queues.
         blocks = std::min<double>(blocks, liveBlocks().size());
         kilobytes = std::min(kilobytes, (mallinfo2().uordblks + mallinfo2().hblkhd) / 1024.0);
     }
