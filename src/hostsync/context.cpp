@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view logFile = "hostlink.log";
 constexpr size_t longestLogText = 254;
 constexpr HINSTANCE insufficientMemory = 8;
+constexpr int mostConventionalKilobytes = 640;
 /// More would only be refused by the translator, and count as devices that did not answer.
 constexpr int mostOutstanding = 100;
 
@@ -38,7 +39,7 @@ Settings Settings::load() {
             static_cast<size_t>(std::clamp(number("MaxOutstandingPDUs", 50), 1, mostOutstanding)),
             static_cast<size_t>(std::min(positive("Agent Retries", 2), UINT8_MAX)),
             number("HOSTLINK Log", 0) == 1,
-            std::clamp(number("Conventional Memory", 0), 0, 640),
+            std::clamp(number("Conventional Memory", 0), 0, mostConventionalKilobytes),
             !path.empty() && std::isalpha(static_cast<unsigned char>(path[0])) ? path.substr(0, 1) + ":\\"
                                                                                : std::string(homeDrive),
             IniFile("did.ini").text("M900", "M9BasicList", "NO")};

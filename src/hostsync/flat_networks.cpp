@@ -158,6 +158,12 @@ void FlatNetworks::finish(const tagNETADDR& address) {
     }
 }
 
+void FlatNetworks::forget(const tagNETADDR& address) {
+    if (tagSUBNETWORKREC* const network = find(address))
+        std::erase_if(network->candidates,
+                      [&](const Asking& candidate) { return candidate.address == address; });
+}
+
 void FlatNetworks::searchAgain(const tagNETADDR& address) {
     if (tagSUBNETWORKREC* const network = find(address))
         network->state = Searching;

@@ -23,6 +23,8 @@ public:
     /// Nothing when no candidate asked this; else whether a pass should follow.
     std::optional<bool> onAnswer(const tagNETADDR& address, uint16_t requestId,
                                  const std::optional<SnmpValue>& answer);
+    /// Drops the candidate with that address, if there is one.
+    void forget(const tagNETADDR& address);
     bool awaits(uint16_t requestId) const;
 
     /// Lists the networks for the operator once all are without agent, or hands over when none is left.

@@ -57,6 +57,7 @@ void WorkLists::addObjectIdRequest(const tagNETADDR& address) {
 void WorkLists::forget(const tagNETADDR& address) {
     devices_.records.erase(address);
     objectIds_.records.erase(address);
+    networks_.forget(address);
 }
 
 template <class Record>

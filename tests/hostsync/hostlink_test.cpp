@@ -103,6 +103,19 @@ TEST_F(Hostlink, APeerTakesOverFromARemovedRepresentative) {
     EXPECT_THAT(addressesOf(listHostObjects()), IsEmpty());
 }
 
+TEST_F(Hostlink, ALateAnswerDoesNotBringARemovedObjectBack) {
+    agents.add(address("10.0.1.1"), advancedHub).intercept = [](const SnmpMessage& request, SnmpMessage&) {
+        if (startsWith(request.bindings[0].name, simnet::oidOf("kxAgentMibLevel")))
+            std::ignore = removeHostObject(address("10.0.1.1"));
+        return true;
+    };
+    start();
+    ASSERT_TRUE(started(winExec("host add 10.0.1.1 box")));
+    addBox("10.0.1.2", basicHub);
+    EXPECT_THAT(representatives(), IsEmpty());
+    EXPECT_THAT(addressesOf(listHostObjects()), ElementsAre("10.0.1.2"));
+}
+
 TEST_F(Hostlink, BridgesAreAnnouncedOnceTheTablesAreReadyAndAppliedOnlyOnce) {
     Mailbox listener;
     host("add 10.0.1.1 bridge early");
@@ -174,6 +187,15 @@ TEST_F(Selection, DescribeNamesTheRepresentative) {
     click(dialog(), CancelButton);
     addBox("10.0.3.1", basicHub);
     EXPECT_EQ(dialog(), 0) << "it does not come back";
+}
+
+TEST_F(Selection, TheDialogMayGoWhileANetworkIsBeingDescribed) {
+    click(dialog(), DescribeButton);
+    ASSERT_NE(findWindowByClass("Form"), 0);
+    addBox("10.0.1.9", advancedHub);
+    addBox("10.0.2.9", advancedHub);
+    EXPECT_THAT(representatives(), ElementsAre("10.0.1.9", "10.0.2.9"));
+    EXPECT_EQ(dialog() + findWindowByClass("Form"), 0);
 }
 
 TEST_F(Selection, TheBackgroundSearchGoesPastTheFirstCandidates) {
@@ -253,6 +275,9 @@ TEST_F(Hostlink, ThePlatformsWindowAddsRemovesAndStartsPrograms) {
     ui::gridOf(window, HostObjectGrid)->selectRow(1);
     click(window, HostFirstTool);
     EXPECT_EQ(mapStartedWith, "-n10.0.1.1");
+    start();
+    runFor(20s);
+    EXPECT_THAT(ui::gridOf(window, HostObjectGrid)->rows().at(0).cells, testing::Contains("ordinary"));
     boxes->answers = {BoxAnswer::Yes};
     click(window, HostRemove);
     EXPECT_THAT(ui::gridOf(window, HostObjectGrid)->rows(), IsEmpty());

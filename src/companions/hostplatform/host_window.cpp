@@ -17,6 +17,9 @@ namespace norvessa::companions {
 namespace {
 
 constexpr std::string_view title = "Norvessa";
+/// HOSTLINK signals after every few objects, and each refresh reads them all.
+constexpr Millis refreshDelay = 500ms;
+constexpr uint16_t refreshTimer = 1;
 
 enum class Takes { Nothing, Object, Representative };
 struct Tool {
@@ -93,6 +96,8 @@ private:
     bool refresh() {
         const tagNETADDR before = selected();
         const auto objects = listHostObjects();
+        if (objects && (objects->size() != objects_.size() || objects->empty()))
+            say(fmt::format("{} objects", objects->size()));
         objects_ = objects.value_or(objects_);
         std::vector<ui::Grid::Row> rows;
         for (const tagHXOBJECTREC& object : objects_) {
@@ -104,7 +109,6 @@ private:
             grid().fitColumn(column, 3);
         grid().selectRow(1 + static_cast<int>(std::ranges::find(objects_, before, &tagHXOBJECTREC::address) -
                                               objects_.begin()));
-        say(fmt::format("{} objects", objects_.size()));
         return objects.has_value();
     }
 
@@ -162,8 +166,12 @@ private:
     LRESULT procedure(const MSG& msg) {
         if (msg.message == WM_COMMAND) {
             command(msg.wParam);
-        } else if (msg.message == HX_DB_CHANGED || msg.message == recordsChanged_) {
+        } else if (msg.message == HX_DB_CHANGED || msg.message == WM_TIMER) {
+            killTimer(window_, refreshTimer);
+            refreshDue_ = false;
             refresh();
+        } else if (msg.message == recordsChanged_ && !refreshDue_) {
+            refreshDue_ = setTimer(window_, refreshTimer, refreshDelay) != 0;
         } else if (msg.message == representativeAdded_) {
             const GlobalBlock block(lowWord(msg.lParam));
             say(readBlock<tagNETADDR>(block.handle()).value_or(tagNETADDR{}).text() +
@@ -179,6 +187,7 @@ private:
     const MessageId recordsChanged_ = registerWindowMessage(hostRecordsChangedEvent);
     const MessageId representativeAdded_ = registerWindowMessage(representativeAddedEvent);
     HWND window_ = 0;
+    bool refreshDue_ = false;
     std::vector<tagHXOBJECTREC> objects_;
 };
 

@@ -9,6 +9,15 @@
 namespace norvessa::companions {
 namespace {
 
+/// Most stations run no agent, and their time-outs must not add up.
+constexpr size_t stationsAtOnce = 25;
+
+struct Work {
+    std::vector<tagNETADDR> stations;
+    size_t next = 0;
+    bool stored = true;
+};
+
 std::vector<tagNETADDR> namelessStations() {
     const DevDb db;
     std::vector<tagNETADDR> stations;
@@ -21,15 +30,28 @@ std::vector<tagNETADDR> namelessStations() {
     return stations;
 }
 
+void nameStations(Work& work) {
+    SnmpQuery query;
+    while (work.next < work.stations.size() && !desktopEnding()) {
+        const tagNETADDR station = work.stations[work.next++];
+        const QueryResult answer = query.get(deviceAccessOf(station), {"sysName"});
+        if (answer.ok() && !setObjectName(DevDb(), station, KindBox, trim(answer.rows[0][0].text())))
+            work.stored = false;
+    }
+}
+
 int whoscanMain(const Launch& launch) {
     if (launch.previousInstance != 0)
         return 0;
-    SnmpQuery query;
-    bool stored = true;
-    for (const tagNETADDR& station : namelessStations())
-        if (const QueryResult answer = query.get(deviceAccessOf(station), {"sysName"}); answer.ok())
-            stored = setObjectName(DevDb(), station, KindBox, trim(answer.rows[0][0].text())) && stored;
-    return stored ? 0 : 1;
+    const auto work = std::make_shared<Work>(Work{namelessStations()});
+    std::vector<TaskId> askers;
+    while (askers.size() < stationsAtOnce && work->next < work->stations.size())
+        askers.push_back(startTask("whoscan asker", [work] {
+            nameStations(*work);
+            return 0;
+        }));
+    waitUntil([&] { return std::ranges::none_of(askers, isTask); });
+    return work->stored ? 0 : 1;
 }
 
 }

@@ -50,17 +50,16 @@ std::string logSection(std::string_view noun, const std::vector<Entry>& entries)
     return section + "\n\n\n";
 }
 
-bool startFiles(Context& context, const Sweep& sweep) {
-    const std::string logStart =
-        logSection("Subnet", sweep.subnets()) + logSection("Router", sweep.routers());
-    return (replaceFile(resultFile, "") &&
-            (!context.settings.logData || replaceFile(logFile, toTextMode(logStart)))) ||
+bool startFile(Context& context, std::string_view name, const std::string& text) {
+    return replaceFile(name, toTextMode(text)) ||
            context.fail("The result files cannot be written in " + currentDirectory().string());
 }
 
 }
 
 bool bParseArpCommandLine(const Launch& launch, Context& context, Sweep& sweep) {
+    if (!startFile(context, resultFile, "")) // First, so that a failed run leaves no earlier results.
+        return false;
     context.boxesOn = wordAfter(launch, "-g") != "0";
     const std::string fileArgument = argumentWith(launch, "-f");
     const std::string file = fileArgument.empty() ? "" : fileArgument.substr(2);
@@ -80,7 +79,9 @@ bool bParseArpCommandLine(const Launch& launch, Context& context, Sweep& sweep) 
     context.report(ToTitle, fmt::format("Total Subnets={}", sweep.subnets().size()));
     context.report(ToTitle, fmt::format("Total Routers={}", sweep.routers().size()));
     context.report(ToList, fmt::format(text::totals, sweep.subnets().size(), sweep.routers().size()));
-    return startFiles(context, sweep);
+    return !context.settings.logData ||
+           startFile(context, logFile,
+                     logSection("Subnet", sweep.subnets()) + logSection("Router", sweep.routers()));
 }
 
 }

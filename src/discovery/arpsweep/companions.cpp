@@ -43,6 +43,8 @@ void Companions::vFinishDiscovery() {
     OURKILLTIMER(context_.window, SubnetTick);
     if (context_.boxesOn)
         context_.vArpMessage(context_.settings.logData ? text::completedWithLog : text::completed);
+    if (!isWindow(context_.window)) // Closed while the box was open.
+        return;
     if (results_.devicesStored() == 0) {
         postMessage(context_.window, WM_CLOSE);
     } else if (!results_.switches().empty() && bStartKardel(results_.switches().front()) &&

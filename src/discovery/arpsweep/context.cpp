@@ -9,6 +9,8 @@
 #include "translator/translator.h"
 #include "ui/controls.h"
 
+#include <fmt/format.h>
+
 namespace norvessa::discovery::arp {
 namespace {
 
@@ -76,6 +78,12 @@ bool Context::fail(std::string_view message) {
     exitStatus = 1;
     vArpMessage(message, BoxIcon::Error);
     return false;
+}
+
+void Context::reportNotStored(std::string_view what) {
+    exitStatus = 1;
+    report(ToList | ToLog, fmt::format("Could not write {}", what));
+    printError(fmt::format("arpsweep: could not write {}\n", what));
 }
 
 void Context::post(MessageId pass) const {

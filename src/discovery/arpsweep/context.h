@@ -63,6 +63,8 @@ public:
                           BoxButtons buttons = BoxButtons::Ok);
     /// Shows the error box; always false.
     bool fail(std::string_view text);
+    /// The run goes on, and ends with status 1.
+    void reportNotStored(std::string_view what);
     /// Posts a pass, unless one is queued.
     void post(MessageId pass) const;
 

@@ -63,9 +63,11 @@ bool Identifier::isThrough(const Subnet& subnet) const {
 
 bool Identifier::bSendDeviceRequests(const tagARPDEVICE& device, size_t index) {
     std::vector<std::string> communities = communities_;
-    if (uint16_t timeout = 0; device.phase == Phase::MibLevel)
-        bGetDevCommunity(context_.db, device.address, ParamReadCommunity, (communities = {""}).front(),
-                         timeout);
+    if (device.phase == Phase::MibLevel) {
+        uint16_t timeout = 0;
+        communities.resize(1);
+        bGetDevCommunity(context_.db, device.address, ParamReadCommunity, communities.front(), timeout);
+    }
     const GlobalBlock& objects = device.phase == Phase::ObjectId ? objectIdObjects_ : mibLevelObjects_;
     for (const std::string& community : communities) {
         const HpdTarget target{device.address, community, context_.settings.deviceTimeoutSeconds,
@@ -103,7 +105,8 @@ void Identifier::takeObjectId(tagARPDEVICE& device, const Oid& sysObjectId, cons
     if (std::string dotted; !bGetOidAttr(sysObjectId, "QNDXDBType", device.dbType) &&
                             bNmOidToText(sysObjectId, oidTextRoom, dotted))
         context_.report(ToLog, "Unmatched OID:" + dotted);
-    bStoreDeviceCommunity(device.address, community);
+    if (!bStoreDeviceCommunity(device.address, community))
+        context_.reportNotStored("the community of " + device.address.text());
     if (!equalsNoCase(device.dbType, "BOX"))
         return;
     if (device.deviceType == alwaysAdvancedType)

@@ -21,12 +21,6 @@ std::string deviceLine(size_t number, const tagARPDEVICE& device) {
 
 }
 
-void Results::reportNotStored(std::string_view what) {
-    context_.exitStatus = 1;
-    context_.report(ToList | ToLog, fmt::format("Could not write {}", what));
-    printError(fmt::format("arpsweep: could not write {}\n", what));
-}
-
 void Results::queueSwitch(const tagNETADDR& address) {
     if (switches_.size() < mostSwitches)
         switches_.push_back(address);
@@ -62,9 +56,9 @@ void Results::storeDevices(const Subnet& subnet) {
         context_.report(ToList | ToLog, deviceLine(number++, device));
     }
     if (!vEndDevAccess(context_.db) || !locked)
-        reportNotStored("the device database: " + devDbErrorText());
+        context_.reportNotStored("the device database: " + devDbErrorText());
     if (!deviceList_.save())
-        reportNotStored(deviceListFile);
+        context_.reportNotStored(deviceListFile);
 }
 
 void Results::bAddSubnetToPlatform(const Subnet& subnet) {
@@ -93,7 +87,7 @@ void Results::bFinishSubnet(const Subnet& subnet, const std::string& subnetLine)
         block += "\n\n";
     }
     if (!appendFile(resultFile, toTextMode(block)))
-        reportNotStored(resultFile);
+        context_.reportNotStored(resultFile);
 }
 
 void Results::bStoreKardelSwitches(HGLOBAL reply) {
@@ -102,7 +96,7 @@ void Results::bStoreKardelSwitches(HGLOBAL reply) {
         if (const DevAccess access(context_.db); access.ok())
             vSetDevAttr(context_.db, findOrAddDevice(context_.db, address), DA_CLASS, "SWITCH");
         else
-            return reportNotStored("the device database: " + devDbErrorText());
+            return context_.reportNotStored("the device database: " + devDbErrorText());
         uint32_t segment = 0;
         context_.platform.getSegment(address, segment);
         context_.platform.add(address, {}, "SWITCH", AgentOrdinary, segment, switchType, sysObjectId);

@@ -25,7 +25,6 @@ private:
     void bStoreArpDevice(const tagARPDEVICE& device);
     void queueSwitch(const tagNETADDR& address);
     void bAddSubnetToPlatform(const Subnet& subnet);
-    void reportNotStored(std::string_view what);
 
     Context& context_;
     IniFile deviceList_{deviceListFile};

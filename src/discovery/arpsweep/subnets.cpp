@@ -87,8 +87,10 @@ Subnet* Sweep::currentSubnet() {
 void Sweep::vProcessSubnets() {
     if (stage_ != Stage::Subnets)
         return;
+    // A subnet walks the router table once, and would pass over a router that is being asked again.
+    const bool routersKnown = !routersBusy();
     for (Subnet& subnet : subnets_) {
-        if (subnet.state == State::Waiting)
+        if (subnet.state == State::Waiting && routersKnown)
             bSendArpTableRequest(subnet);
         if (subnet.state == State::Known && !current_)
             current_ = subnet.address;

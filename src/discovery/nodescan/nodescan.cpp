@@ -66,17 +66,21 @@ LRESULT frameProcedure(std::optional<NodeScan>& scan, const MSG& msg) {
 }
 
 int nodescanMain(const Launch& launch) {
-    if (launch.previousInstance != 0)
+    const std::string frameClass = "NodeScanFrame";
+    if (findWindowByClass(frameClass) != 0)
         return 0;
     std::optional<NodeScan> scan;
     const HWND window = createWindow(
-        {"NodeScanFrame", std::string(nodescanTitle), std::bind_front(frameProcedure, std::ref(scan))});
+        {frameClass, std::string(nodescanTitle), std::bind_front(frameProcedure, std::ref(scan))});
     attachNodescanView(window);
     showWindow(window, launch.show);
     std::optional<NodesNumber> nodesNumber;
     if (scan.emplace(window, readOptions(launch)).start())
         nodesNumber.emplace();
     runMessageLoop();
+    nodesNumber.reset();
+    // The desktop ends with its last command, and would cut whoscan short.
+    waitUntil([&] { return !scan->whoscanRuns(); });
     return scan->failed() ? 1 : 0;
 }
 

@@ -85,7 +85,7 @@ void NodeScan::askCurrentHub() {
         fail("Failed to get MIBData [STNPROBE-003]", "NODESCAN");
     else if (!hubBlock_ || !submitRequest(buildRequest({"sysObjectID"}, RequestGet, target)))
         fail("Failed to build HPD & send to XLTR [STNPROBE-004]", "NODESCAN");
-    else if (!lastTimedOut_)
+    else if (timeouts_ == 0)
         say(Shown, "discovering...");
 }
 
@@ -119,9 +119,9 @@ void NodeScan::onObjectId(GlobalBlock reply) {
     const auto header = readBlock<tagHPD>(reply.handle());
     if (!header || !hubBlock_)
         return;
-    lastTimedOut_ = header->result == XltrResult::TimedOut;
-    if (lastTimedOut_)
-        say(Shown | Logged, fmt::format("TimeOut {}", ++timeouts_));
+    timeouts_ = header->result == XltrResult::TimedOut ? timeouts_ + 1 : 0;
+    if (timeouts_ > 0)
+        say(Shown | Logged, fmt::format("TimeOut {}", timeouts_));
     SnmpValue value;
     if (header->result != XltrResult::Success || iDecodeHpdVarbind(reply.handle(), value) != 0 ||
         !startNodetap(value.oid))
@@ -180,7 +180,7 @@ void NodeScan::finish() {
     if (options_.offerWhoscan && !runsUnderOpenView() &&
         messageBox(window_, "Node Discovery Done, Do you want to discover User Name Now? [STNPROBE-007]",
                    caption, BoxIcon::Question, BoxButtons::YesNo) == BoxAnswer::Yes &&
-        !started(winExec("whoscan.exe", Show::Minimized))) {
+        !started(whoscan_ = winExec("whoscan.exe", Show::Minimized))) {
         failed_ = true;
         messageBox(window_, "Can not spawn whoscan.exe [STNPROBE-008]", caption, BoxIcon::Error);
     }

@@ -22,6 +22,7 @@ public:
     /// False, after saying why, when the run cannot start.
     bool start();
     bool failed() const { return failed_; }
+    bool whoscanRuns() const { return isTask(whoscan_); }
     void onObjectId(GlobalBlock reply);
     void onNodeData(const ServerReply& reply);
     void onTimer(uint16_t id);
@@ -53,8 +54,8 @@ private:
     GlobalBlock hubBlock_;
     GlobalBlock nodeData_;
     HINSTANCE nodetap_ = 0;
-    unsigned timeouts_ = 0;
-    bool lastTimedOut_ = false;
+    HINSTANCE whoscan_ = 0;
+    unsigned timeouts_ = 0; ///< In a row.
     int ticks_ = 0;
     bool failed_ = false;
 };

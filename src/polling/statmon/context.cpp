@@ -11,6 +11,7 @@ namespace norvessa::polling {
 namespace {
 
 constexpr std::string_view traceFile = "STATMON.TRC";
+constexpr Millis shortestReloadPeriod = 55ms;
 
 }
 
@@ -19,8 +20,9 @@ Settings Settings::load() {
     const auto number = [&](std::string_view key, int fallback) {
         return ini.number("poller", key, fallback);
     };
-    return {std::max<Millis>(Millis(number("timer", 30000)), 55ms), number("Initial Trap Status", 0) == 1,
-            number("TraceLevel", 0) != 0, number("ManualReset", 0) != 0};
+    return {std::max<Millis>(Millis(number("timer", 30000)), shortestReloadPeriod),
+            number("Initial Trap Status", 0) == 1, number("TraceLevel", 0) != 0,
+            number("ManualReset", 0) != 0};
 }
 
 Trace::Trace(bool toFile)

@@ -104,6 +104,17 @@ TEST_F(Arpsweep, TressanFindsARoutersCommunityAndKardelASwitchsNeighbours) {
     EXPECT_EQ(findTask("kardel") + findTask("tressan"), 0);
 }
 
+TEST_F(Arpsweep, ARouterThatTressanOpensIsNotPassedOver) {
+    setSetting("comstr.ini", "Strings", "Read", "tarmok hidden");
+    simnet::Device& first = addRouter("10.9.9.1");
+    first.readCommunity = "hidden";
+    addBehind(first, "10.0.1.1", advancedHub);
+    addRouter("10.9.9.2", "10.0.1.253"); // Knows no hub.
+    ASSERT_TRUE(replaceFile("list", "[Routers]\nTotal Routers=2\nRouter1=10.9.9.1\nRouter2=10.9.9.2\n"));
+    EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -flist -g0"), 0);
+    EXPECT_EQ(attribute("10.0.1.1", DA_CLASS), "BOX");
+}
+
 TEST_F(Arpsweep, AFullSubnetIsFoundWholeAndEveryLossyRunEnds) {
     setSetting("comstr.ini", "Strings", "Read", "other tarmok");
     simnet::Device& router = addRouter("10.9.9.9");
@@ -121,6 +132,7 @@ TEST_F(Arpsweep, AFullSubnetIsFoundWholeAndEveryLossyRunEnds) {
 }
 
 TEST_F(Arpsweep, ARunThatEndsOnAnErrorBoxFails) {
+    ASSERT_TRUE(replaceFile("arpsweep.ini", "[10.0.1.0]\n"));
     ASSERT_TRUE(replaceFile("list", "[Routers]\nTotal Routers=1\nRouter1=10.9.9.9\n"));
     for (const auto& [line, code] : {std::pair("arpsweep -n1:1 -g0", "IPARPSWEEP-001"),
                                      {"arpsweep -flist -g0", "IPARPSWEEP-006"},
@@ -130,6 +142,33 @@ TEST_F(Arpsweep, ARunThatEndsOnAnErrorBoxFails) {
         EXPECT_EQ(runProgram(line), 1) << line;
         EXPECT_THAT(boxes->texts(), ElementsAre(HasSubstr(code)));
     }
+    EXPECT_EQ(readFile("arpsweep.ini"), "") << "an earlier run's results are gone";
+}
+
+/// The parameter is the moment of the shutdown, in milliseconds.
+class BusySuite : public Arpsweep, public testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Moments, BusySuite,
+                         testing::Values(0, 3, 2000, 7000, 13000, 19000, 27000, 45000, 80000));
+
+TEST_P(BusySuite, ShutsDownCleanly) {
+    setSetting("comstr.ini", "Strings", "Read", "tarmok hidden");
+    setSetting(coreIni, "poller", "timer", "1000");
+    simnet::Device& router = addRouter("10.9.9.9");
+    router.readCommunity = "hidden";
+    addBehind(router, "10.0.1.1", advancedHub);
+    addBehind(router, "10.0.1.250", "sysObjectID=1.3.6.1.4.1.32473.3.15.1");
+    for (int host = 1; host <= 12; ++host) { // Silent, so that echoes nest.
+        const tagPOLLREQ request{address(fmt::format("10.0.5.{}", host)), 10, PollByEcho};
+        ASSERT_TRUE(bPutPollRequests(DevDb(), 0, DBCHG_ADD, {&request, 1}));
+    }
+    for (const char* line : {"host add 10.0.5.1 box", "host add 10.0.6.1 box", "norvessa", "hostlink",
+                             "statmon", "gridmon", "nodescan", "arpsweep -n10.0.1.0 -R10.9.9.9"})
+        ASSERT_TRUE(started(winExec(line))) << line;
+    runFor(Millis(GetParam()));
+    shutDownSuite();
+    for (const char* name :
+         {"norvessa", "hostlink", "watchdog", "statmon", "gridmon", "nodescan", "arpsweep"})
+        EXPECT_EQ(findTask(name), 0) << name;
 }
 
 TEST_F(RealDesktopTest, ArpsweepFindsTheNeighboursOfARealRouter) {

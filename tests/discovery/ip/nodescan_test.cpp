@@ -29,22 +29,22 @@ TEST_F(Nodescan, TheStationsBehindBothKindsOfHubAreStoredAndNamed) {
     fillHub(addHub("10.0.1.1"), "M3E", "hub", many);
     fillHub(addHub("10.0.2.1"), "M3R", "ring", {{2, 1, {2, 0, 0, 0, 2, 1}}});
     addHub("10.0.3.1").set("sysObjectID=1.3.9");
+    addHub("10.0.4.1").setSilent(true);
     const simnet::Device& seenAsStation = addHub("10.0.1.199");
-    agents.add(address("10.0.1.100"), "sysName=anna");
+    agents.add(address("10.0.1.190"), "sysName=anna");
     setSetting("segnodes.ini", "DECOM", "NodesNumber", "7");
     callLater(1s, [] { EXPECT_EQ(IniFile("segnodes.ini").text("DECOM", "NodesNumber"), "20"); });
     boxes->answers = {BoxAnswer::Yes};
 
     EXPECT_EQ(runProgram("nodescan -log"), 0);
     EXPECT_EQ(log(), "10.0.0.9 TimeOut 1\n10.0.1.1 segment discovered\n10.0.2.1 segment discovered\n10.0.3.1 "
-                     "Invalid objectID\n"
+                     "Invalid objectID\n10.0.4.1 TimeOut 1\n"
                      "Node Discovery Done [STNPROBE-006]\n");
     EXPECT_EQ(seenAsStation.requestsSeen, 0u);
     EXPECT_EQ(lGetDevRecByMac(DevDb(), many[98].mac), lGetDevRecByNetAddr(DevDb(), many[98].address));
     EXPECT_TRUE(bFindDevByMac(DevDb(), many[98].mac) && bFindDevByMac(DevDb(), {2, 0, 0, 0, 2, 1}));
     EXPECT_EQ(IniFile("segnodes.ini").text("DECOM", "NodesNumber"), "7");
-    runFor(1s);
-    EXPECT_EQ(attribute("10.0.1.100", DA_NAME), "anna");
+    EXPECT_EQ(attribute("10.0.1.190", DA_NAME), "anna") << "the command lasts until whoscan is through";
 }
 
 TEST_F(Nodescan, AServerThatNeverReportsIsGivenUpAfterThreeMinutes) {
