@@ -10,8 +10,9 @@ namespace {
 constexpr TaskId rootTaskId = 0x7FFF;
 constexpr Millis sliceLength = 8ms;
 /// After a datagram, the next one of an exchange is usually microseconds away; sleeping for it here
-/// saves a turn of the outer loop for each packet.
-constexpr Millis lingerAfterEvent = 1ms;
+/// saves a turn of the outer loop for each packet. It is longer than a tick of the host's clock (4 ms):
+/// a shorter wait has the hardware timer set anew for each packet.
+constexpr Millis lingerAfterEvent = 5ms;
 
 Kernel* active = nullptr;
 

@@ -158,8 +158,11 @@ void lowerWindow(HWND window) {
 }
 
 void invalidateWindow(HWND window) {
-    if (QWidget* const widget = widgetOf(window))
+    if (QWidget* const widget = widgetOf(window)) {
         widget->update();
+        for (QWidget* const child : widget->findChildren<QWidget*>()) // Qt passes over the opaque ones.
+            child->update();
+    }
 }
 
 void setBusyCursor(HWND window, bool busy) {

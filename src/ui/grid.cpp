@@ -2,6 +2,7 @@
 #include "ui/grid_view.h"
 #include "ui/view.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <set>
@@ -96,6 +97,7 @@ public:
         verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         for (QWidget* const part : {viewport(), horizontalHeader()->viewport(), verticalHeader()->viewport()})
             part->installEventFilter(this);
+        corner_->installEventFilter(this);
     }
 
     void setColumns(std::vector<Column> columns) override {
@@ -138,6 +140,18 @@ public:
         const QModelIndex last = model_->index(model_->rowCount() - 1, model_->columnCount() - 1);
         selectionModel()->select(QItemSelection(model_->index(0, 0), last),
                                  QItemSelectionModel::ClearAndSelect);
+    }
+
+    void selectRows(const std::vector<int>& rows) override {
+        QItemSelection runs;
+        for (auto first = rows.begin(); first != rows.end();) {
+            auto last = first;
+            while (last + 1 != rows.end() && last[1] == *last + 1)
+                ++last;
+            runs.select(model_->index(*first - 1, 0), model_->index(*last - 1, model_->columnCount() - 1));
+            first = last + 1;
+        }
+        selectionModel()->select(runs, QItemSelectionModel::ClearAndSelect);
     }
 
     void selectRow(int row) override {
@@ -192,8 +206,8 @@ private:
     bool eventFilter(QObject* part, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             const auto& mouse = *static_cast<QMouseEvent*>(event);
-            const bool onColumnTitles = part == horizontalHeader()->viewport();
-            const bool onRowTitles = part == verticalHeader()->viewport();
+            const bool onColumnTitles = part == horizontalHeader()->viewport() || part == corner_;
+            const bool onRowTitles = part == verticalHeader()->viewport() || part == corner_;
             const int row = onColumnTitles ? 0 : rowAt(mouse.pos().y()) + 1;
             const int column = onRowTitles ? 0 : columnAt(mouse.pos().x()) + 1;
             const bool onCell = (row > 0 || onColumnTitles) && (column > 0 || onRowTitles);
@@ -208,6 +222,7 @@ private:
     HWND window_;
     uint16_t id_;
     GridModel* model_ = new GridModel;
+    QAbstractButton* corner_ = findChild<QAbstractButton*>(); ///< The title of the row titles.
 };
 
 }

@@ -52,6 +52,8 @@ public:
 
     virtual void setSelectionMode(Selection mode) = 0;
     virtual void selectAllRows() = 0;
+    /// Replaces the selection. `rows` are in ascending order.
+    virtual void selectRows(const std::vector<int>& rows) = 0;
     /// Selects that row alone; none for a row that is not there.
     virtual void selectRow(int row) = 0;
     /// In ascending order.

@@ -3,7 +3,7 @@
 
 #include "platform/text.h"
 #include "services/core/nmcore.h"
-#include "services/devdb/agntbook.h"
+#include "services/devdb/device_access.h"
 #include "translator/query.h"
 
 namespace norvessa::companions {
@@ -27,12 +27,7 @@ std::vector<tagNETADDR> nmmsOf(const Launch& launch) {
 }
 
 QueryResult readTopology(SnmpQuery& query, const tagNETADDR& nmm) {
-    tagDEVACCESS access{nmm};
-    std::string community;
-    uint16_t timeout = 0;
-    vGetCommunity(nmm, ParamReadCommunity, community, timeout);
-    access.community = community;
-    access.timeoutSeconds = timeout;
+    const tagDEVACCESS access = deviceAccessOf(nmm);
     QueryResult table;
     for (const char* column : addressColumns)
         if (table = query.walk(access, {column}); !table.ok() || !table.rows.empty())

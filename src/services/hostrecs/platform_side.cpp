@@ -36,7 +36,9 @@ bool add(HostDb& db, tagHXOBJECTREC object) {
 std::string conclude(HostDb& db, bool written) {
     if (!db.vUnlockHostDb() || !written)
         return "host database: " + db.errorText();
-    postMessage(HWND_BROADCAST, HX_DB_CHANGED);
+    for (const HWND window : enumWindows())
+        if (!isMessageQueued(window, HX_DB_CHANGED))
+            postMessage(window, HX_DB_CHANGED);
     return "";
 }
 

@@ -1,0 +1,161 @@
+// AGENTSET's start and its smaller exports.
+#include "bootcfg/agentset/cfg_file.h"
+#include "bootcfg/agentset/dialog_controls.h"
+#include "bootcfg/agentset/library.h"
+#include "bootcfg/agentset/module_maps.h"
+#include "bootcfg/agentset/setup_dialog.h"
+#include "bootcfg/agentset/setup_view.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/memory.h"
+
+namespace norvessa::bootcfg {
+namespace {
+
+std::string_view textOf(const char* text) {
+    return text ? text : "";
+}
+
+/// A table without rows still gets a block, so that 0 means failure alone.
+template <class Row>
+HGLOBAL toBlock(const std::optional<std::vector<Row>>& rows, uint16_t* count) {
+    const size_t size = rows ? std::min<size_t>(rows->size(), UINT16_MAX) : 0;
+    GlobalBlock block = rows ? GlobalBlock::allocate(std::max<size_t>(size, 1) * sizeof(Row)) : GlobalBlock();
+    if (block)
+        std::copy_n(rows->begin(), size, block.lock().asArray<Row>().begin());
+    if (count)
+        *count = block ? size : 0;
+    return block.release();
+}
+
+template <class Row>
+std::optional<std::vector<Row>> unlessEmpty(std::vector<Row> rows) {
+    return rows.empty() ? std::nullopt : std::optional(std::move(rows));
+}
+
+void copyOut(const std::string& text, char* buffer) {
+    std::copy_n(text.c_str(), text.size() + 1, buffer);
+}
+
+int getSetting(std::string_view key, char* buffer, uint16_t size) {
+    const auto value = bootServerSetting(key);
+    if (!value || !buffer || value->size() >= size)
+        return 0;
+    copyOut(*value, buffer);
+    return 1;
+}
+
+}
+
+LibraryData& library() {
+    auto& data = desktopState<LibraryData>();
+    if (!std::exchange(data.started, true)) {
+        data.contextHelp = IniFile(coreIni).number("Preference", "ContextHelp", 0) != 0;
+        writeModuleFile();
+    }
+    return data;
+}
+
+int SPAWNCONFIGDEVICE(HWND caller, const tagDEVSETUP* record) {
+    HWND& dialog = library().dialog;
+    if (isWindow(dialog)) {
+        sendMessage(dialog, WM_ACTIVATE, 1);
+        return 0;
+    }
+    dialog = openSetupDialog(caller, record);
+    return dialog != 0;
+}
+
+int AGENTSETFILTERDLLMSG(const MSG* msg) {
+    const bool ours = msg && msg->hwnd != 0 && msg->hwnd == library().dialog;
+    if (ours)
+        dispatchMessage(*msg);
+    return ours;
+}
+
+int CREATEMODULEVERSIONMAP() {
+    return writeModuleFile();
+}
+
+HGLOBAL READMODULEVERSIONMAP(const char* fileName, uint16_t* count) {
+    library();
+    return toBlock(readVersions(textOf(fileName)), count);
+}
+
+HGLOBAL READSTATICMODULE(uint16_t* count) {
+    return toBlock(unlessEmpty(ModuleSettings().modules), count);
+}
+
+HGLOBAL HCREATEMODULEMAP(uint16_t* count) {
+    library();
+    return toBlock(unlessEmpty(buildModuleMap()), count);
+}
+
+int REGISTERCONFIGDEVICE(HWND) {
+    ++library().registeredApps;
+    return 1;
+}
+
+int UNREGISTERCONFIGDEVICE(HWND) {
+    int16_t& count = library().registeredApps;
+    count = std::max(count - 1, 0);
+    return 1;
+}
+
+/// Does not start the library: that may show a box, and the boot server asks in the middle of a request.
+int GETREGISTEREDAPPS() {
+    return desktopState<LibraryData>().registeredApps;
+}
+
+int BGETCOMMSTRINGFROMCFGFILE(const char* path, char* read, char* write, int mibDialect) {
+    const auto text = readFile(textOf(path));
+    if (!text || !read || !write)
+        return 0;
+    const Communities communities = mentionedCommunities(*text, mibDialect);
+    copyOut(communities.read, read);
+    copyOut(communities.write, write);
+    return 1;
+}
+
+int SAVEREADWRITECOMMSTR(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t) {
+    return 1;
+}
+
+void VCENTERDIALOGBOX(HWND window) {
+    centreOnScreen(window);
+}
+
+int ADDINFOTOFILE(const char* path, const char*, const char* read, const char* write, int, int,
+                  int mibDialect) {
+    const auto text = readFile(textOf(path));
+    const Communities communities{std::string(textOf(read)), std::string(textOf(write))};
+    return text && replaceFile(path, communityComments(communities, mibDialect) + *text);
+}
+
+int BGETCFGPATH(char* buffer, uint16_t size) {
+    return getSetting("ProfileDir", buffer, size);
+}
+
+int BGETBOOTPTABNAME(char* buffer, uint16_t size) {
+    return getSetting("BootpFile", buffer, size);
+}
+
+int BGETIMGPATH(char* buffer, uint16_t size) {
+    return getSetting("ROOTDIR", buffer, size);
+}
+
+void VSETSTATIONNETADDRESS(const tagNETADDR* address) {
+    if (address)
+        library().station = *address;
+}
+
+int ISQNDXMACADDR(const uint8_t* hardwareAddress) {
+    return hardwareAddress && ModuleSettings().macPrefixes.contains(
+                                  {hardwareAddress[0], hardwareAddress[1], hardwareAddress[2]});
+}
+
+int VWRITETOLOGFILE(const char* fileName, const char* text) {
+    return appendFile(textOf(fileName), textOf(text)) ? 0 : -1;
+}
+
+}

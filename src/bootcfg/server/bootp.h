@@ -1,0 +1,34 @@
+// The BOOTP server: answers requests from the boot table and passes other servers' replies on.
+#pragma once
+
+#include "bootcfg/server/bootp_message.h"
+#include "bootcfg/server/reports.h"
+
+namespace norvessa::bootcfg {
+
+class BootpServer {
+public:
+    BootpServer(Server& server, FailureReports& reports) : server_(server), reports_(reports) {}
+
+    /// Opens the port and reads the table. False when the port cannot be had.
+    [[nodiscard]] bool BOOTP_CONN(const std::string& tablePath);
+    /// Handles one datagram, if one is waiting.
+    void BOOTP_LSTN();
+    void PARSE(ByteView datagram);
+
+private:
+    void request(BootpMessage& message);
+    const HostEntry* identify(BootpMessage& message);
+    std::optional<std::string> requestedPath(const BootpMessage& message, const HostEntry& entry);
+    void refuse(const BootpMessage& message, const HostEntry* entry, const std::string& reason,
+                Verbosity level = Summary);
+    /// Without an entry, the message is another server's reply.
+    void sendreply(BootpMessage& message, const HostEntry* entry);
+    std::optional<Endpoint> destination(const BootpMessage& message, bool forwarding);
+
+    Server& server_;
+    ServerLog& log_ = server_.log;
+    FailureReports& reports_;
+};
+
+}

@@ -1,0 +1,10 @@
+// Marquell's widgets. Includes no Qt.
+#pragma once
+
+#include "platform/types.h"
+
+namespace norvessa::marquell {
+
+void attachView(HWND window);
+
+}

@@ -1,0 +1,79 @@
+// What ARPSWEEP's parts share: settings, outputs, the platform adapter and the way out for requests.
+#pragma once
+
+#include "discovery/arpsweep/texts.h"
+#include "platform/boxes.h"
+#include "platform/memory.h"
+#include "platform/programs.h"
+#include "services/devdb/unitrecs.h"
+#include "shared/hub_discovery.h"
+
+namespace norvessa::discovery::arp {
+
+inline const MessageId WM_PROCESS_ROUTERS = registerWindowMessage("WM_PROCESS_ROUTERS");
+inline const MessageId WM_PROCESS_SUBNETS = registerWindowMessage("WM_PROCESS_SUBNETS");
+enum TimerId : uint16_t { KardelWatch = 99, ClosingTressanWait, RouterTressanWait, SubnetTick };
+
+constexpr std::string_view logFile = "arpsweep.log";
+constexpr std::string_view resultFile = "arpsweep.ini";
+
+struct Settings {
+    uint16_t routerTimeoutSeconds;
+    bool logData;
+    bool updatePlatform;
+    bool showWindow;
+    Millis subnetTimeout;
+    uint16_t deviceTimeoutSeconds;
+    size_t maxOutstanding;
+    std::string platformLibrary;
+    tagNETADDR mask;
+
+    static Settings load();
+};
+
+struct PlatformAdapter {
+    explicit PlatformAdapter(const std::string& name);
+    ~PlatformAdapter();
+    bool complete() const { return setWindow && getSubnets && getRouters && getSegment && add; }
+
+    Library library;
+    SetArpWindowHandle* setWindow;
+    GetListFromPlatformDb* getSubnets;
+    GetListFromPlatformDb* getRouters;
+    GetSegmentIdForDevice* getSegment;
+    AddToPlatformDb* add;
+};
+
+/// Where a line goes.
+enum Output { ToList = 1, ToLog = 2, ToTitle = 4 };
+
+class Context {
+public:
+    const Settings settings = Settings::load();
+    const PlatformAdapter platform{settings.platformLibrary};
+    DevDb db;
+    HWND window = 0;
+    bool boxesOn = true;
+    int exitStatus = 0;
+
+    void report(int outputs, const std::string& line);
+    /// Makes the newest line of the progress list the current one.
+    void showNewestLine();
+    BoxAnswer vArpMessage(std::string_view text, BoxIcon icon = BoxIcon::None,
+                          BoxButtons buttons = BoxButtons::Ok);
+    /// Shows the error box; always false.
+    bool fail(std::string_view text);
+    /// Posts a pass, unless one is queued.
+    void post(MessageId pass) const;
+
+    /// Every request counts as outstanding from here until replied().
+    bool submit(GlobalBlock request);
+    void replied() { outstanding_ -= outstanding_ > 0; }
+    bool hasRoom() const { return outstanding_ < settings.maxOutstanding; }
+
+private:
+    size_t outstanding_ = 0;
+    int newestLine_ = -1;
+};
+
+}

@@ -1,0 +1,97 @@
+// The router phase.
+#include "discovery/arpsweep/router_requests.h"
+#include "discovery/arpsweep/sweep.h"
+#include "services/core/nmcore.h"
+#include "services/devdb/agntbook.h"
+
+#include <fmt/format.h>
+
+namespace norvessa::discovery::arp {
+
+bool Sweep::bAddRouter(const tagNETADDR& address) {
+    if (std::ranges::count(routers_, address, &Router::address) > 0)
+        return true;
+    if (routers_.size() == mostEntries)
+        return false;
+    routers_.push_back({address, vGetDefCommunity()});
+    context_.report(ToList, fmt::format(text::addingRouter, address.text()));
+    return true;
+}
+
+bool Sweep::routersBusy() const {
+    return std::ranges::any_of(routers_, [](const Router& router) {
+        return router.state == State::Waiting || router.state == State::Asked;
+    });
+}
+
+void Sweep::vProcessRouters() {
+    for (Router& router : routers_) {
+        if (router.state != State::Waiting || !context_.hasRoom())
+            continue;
+        router.requestId = uiNmNextTag();
+        router.state =
+            context_.submit(buildInterfaceRequest(context_, router)) ? State::Asked : State::Failed;
+    }
+    afterRouterWork();
+}
+
+void Sweep::afterRouterWork() {
+    constexpr Millis subnetTickPeriod = 15s;
+    if (routersBusy() || stage_ == Stage::Finished)
+        return;
+    if (std::ranges::count(routers_, State::Failed, &Router::state) == 0)
+        stage_ = Stage::Subnets;
+    context_.post(WM_PROCESS_SUBNETS);
+    if (!std::exchange(tickStarted_, true))
+        OURSETTIMER(context_.window, SubnetTick, subnetTickPeriod);
+}
+
+void Sweep::onInterfaceReply(Router& router, const tagHPD& header, ByteView reply) {
+    const std::string address = router.address.text();
+    router.state = hasRows(header) ? State::Known : State::Failed;
+    context_.report(ToList | ToLog | ToTitle, hasRows(header)
+                                                  ? "Interface Response For:" + address + " Success"
+                                                  : fmt::format(text::interfacesFailed, address));
+    if (hasRows(header))
+        router.interfaces = readInterfaces(reply);
+    for (const tagARPIFACE& interface : router.interfaces)
+        context_.report(ToList,
+                        fmt::format(text::interfaceLine, address, interface.address.text(), interface.index));
+    afterRouterWork();
+}
+
+void Sweep::tryTressanOnFailedRouters() {
+    std::vector<tagNETADDR> failed;
+    for (Router& router : routers_)
+        if (router.state == State::Failed && !std::exchange(router.givenToTressan, true))
+            failed.push_back(router.address);
+    stage_ = Stage::AwaitingTressan;
+    // Without tressan, the routers that did answer still serve their subnets.
+    if (failed.empty() || !companions_.bRunTressanForRouters(failed))
+        onTressanComplete();
+}
+
+void Sweep::onTressanComplete() {
+    OURKILLTIMER(context_.window, RouterTressanWait);
+    if (stage_ == Stage::AwaitingTressan) {
+        stage_ = Stage::Subnets;
+        context_.post(WM_PROCESS_SUBNETS);
+    }
+}
+
+void Sweep::bOnArpDbChange(DESCRECID record) {
+    std::string community;
+    tagNETADDR address;
+    if (!bGetDescField(context_.db, record, DA_RDCOMMUNITY, community) ||
+        !bGetDescField(context_.db, record, DA_NETADDR, address))
+        return;
+    context_.report(ToList | ToLog, "DB Changed. IP:" + address.text());
+    const auto router = std::ranges::find(routers_, address, &Router::address);
+    if (router != routers_.end() && router->state == State::Failed && stage_ != Stage::Finished) {
+        router->community = community;
+        router->state = State::Waiting;
+        context_.post(WM_PROCESS_ROUTERS);
+    }
+}
+
+}

@@ -1,0 +1,68 @@
+// The occupancy grid on which new objects are placed.
+#pragma once
+
+#include "mapview/model/placement.h"
+
+#include <bitset>
+
+namespace norvessa::mapview {
+
+struct Cell {
+    int row = 0;
+    int column = 0;
+
+    static Cell of(const MapObject& object) {
+        return {(object.place.y - firstPlace.y) / gridPitch, (object.place.x - firstPlace.x) / gridPitch};
+    }
+    Point corner() const { return {firstPlace.x + column * gridPitch, firstPlace.y + row * gridPitch}; }
+    Cell moved(int rows, int columns) const { return {row + rows, column + columns}; }
+    bool inside() const { return row >= 0 && row < gridCells && column >= 0 && column < gridCells; }
+};
+
+/// Cells outside it are never free and never marked.
+class Grid {
+public:
+    bool isFree(Cell cell) const { return cell.inside() && !rows_[cell.row][cell.column]; }
+    bool isRowEmpty(int row) const { return rows_[row].none(); }
+    /// How many objects have been given a place.
+    int placements() const { return placements_; }
+
+    void mark(Cell cell) {
+        if (cell.inside())
+            rows_[cell.row][cell.column] = true;
+    }
+
+    /// An object that was dragged off the grid's points covers up to four cells.
+    void markCovered(const MapObject& object) {
+        const int below = (object.place.y - firstPlace.y) % gridPitch != 0;
+        const int beside = (object.place.x - firstPlace.x) % gridPitch != 0;
+        const Cell cell = Cell::of(object);
+        for (const Cell covered :
+             {cell, cell.moved(below, 0), cell.moved(0, beside), cell.moved(below, beside)})
+            mark(covered);
+    }
+
+    void put(MapObject& object, Point place) {
+        object.place = place;
+        mark(Cell::of(object));
+        ++placements_;
+    }
+
+    /// Puts the object there when the cell is free.
+    bool offer(MapObject& object, Cell cell) {
+        if (!isFree(cell))
+            return false;
+        put(object, cell.corner());
+        return true;
+    }
+
+private:
+    std::array<std::bitset<gridCells>, gridCells> rows_;
+    int placements_ = 0;
+};
+
+/// Places whichever of a bridge and the segment behind it has no place, around the segment at `from`. False
+/// when both had one already.
+bool bPlaceNeighbours(Grid& grid, MapObject& bridge, MapObject& segment, Cell from);
+
+}

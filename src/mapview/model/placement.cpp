@@ -1,0 +1,113 @@
+// Ordering the segments, and the passes that place them.
+#include "mapview/model/grid.h"
+
+#include <map>
+
+namespace norvessa::mapview {
+namespace {
+
+class Placer {
+public:
+    explicit Placer(MapModel& model) : model_(model) {
+        model.forEachObject([this](const MapObject& object) {
+            if (object.placed())
+                grid_.markCovered(object);
+        });
+        for (const tagSEGMENTREC& segment : model.segments) {
+            std::vector<int>& targets = targets_.emplace_back();
+            for (const tagSEGBRIDGEREC& entry : segment.entries)
+                targets.push_back(iFindSegment(model, entry.segment));
+        }
+    }
+
+    void placeSegmentsAndBridges() {
+        // When the corner is taken, the first pass finds the segment a place on the top row.
+        if (!model_.segments.empty() && !model_.segments.front().placed())
+            grid_.offer(model_.segments.front(), Cell{0, 0});
+        for (int before = -1; grid_.placements() != before;) {
+            before = grid_.placements();
+            if (!runPass())
+                return;
+        }
+    }
+
+    /// Below everything else, row by row.
+    void placeSwitches() {
+        int row = gridCells;
+        while (row > 0 && grid_.isRowEmpty(row - 1))
+            --row;
+        int next = row * gridCells;
+        for (tagSWITCHREC& object : model_.switches)
+            if (object.place.x == unplaced.x || object.place.y == unplaced.y)
+                next += grid_.offer(object, {next / gridCells, next % gridCells});
+    }
+
+private:
+    /// True when segments may be left for another pass.
+    bool runPass() {
+        bool progress = false;
+        bool skipped = false;
+        for (size_t index = 0; index < model_.segments.size(); ++index) {
+            tagSEGMENTREC& segment = model_.segments[index];
+            if (segment.placed()) {
+                placeAround(index, progress);
+            } else if (progress) {
+                skipped = true;
+            } else {
+                vPlaceOnTopRow(segment);
+                return true;
+            }
+        }
+        return skipped;
+    }
+
+    void placeAround(size_t index, bool& progress) {
+        const tagSEGMENTREC& segment = model_.segments[index];
+        for (size_t i = 0; i < segment.entries.size(); ++i) {
+            const int target = targets_[index][i];
+            progress = target >= 0 && bPlaceNeighbours(grid_, model_.bridges[segment.entries[i].bridge],
+                                                       model_.segments[target], Cell::of(segment));
+        }
+    }
+
+    void vPlaceOnTopRow(tagSEGMENTREC& segment) {
+        int rightmost = firstPlace.x - gridPitch;
+        for (const tagSEGMENTREC& other : model_.segments)
+            rightmost = std::max(rightmost, other.place.x);
+        grid_.put(segment, {std::min(rightmost + gridPitch, farthestPlace), firstPlace.y});
+        if (const Cell cell = Cell::of(segment); cell.column != 0)
+            grid_.mark(cell.moved(0, 1));
+    }
+
+    MapModel& model_;
+    Grid grid_;
+    std::vector<std::vector<int>> targets_; ///< For each bridge entry, the index of its segment or -1.
+};
+
+}
+
+void vOrderSegments(MapModel& model) {
+    auto& segments = model.segments;
+    std::ranges::stable_sort(segments, std::greater(),
+                             [](const tagSEGMENTREC& segment) { return segment.entries.size(); });
+    if (const int placeholder = iFindSegment(model, tagNETADDR::fromIp(0)); placeholder > 0)
+        std::rotate(segments.begin(), segments.begin() + placeholder, segments.begin() + placeholder + 1);
+    std::map<tagNETADDR, size_t> indexOf;
+    for (size_t index = 0; index < segments.size(); ++index)
+        indexOf.emplace(segments[index].address, index);
+    for (tagSEGMENTREC& segment : segments) {
+        if (!std::ranges::all_of(segment.entries,
+                                 [&](const auto& entry) { return indexOf.contains(entry.segment); }))
+            return;
+        std::ranges::stable_sort(segment.entries, {},
+                                 [&](const auto& entry) { return indexOf.at(entry.segment); });
+    }
+}
+
+void vPlaceObjects(MapModel& model) {
+    Placer placer(model);
+    placer.placeSegmentsAndBridges();
+    placer.placeSwitches();
+}
+
+}

@@ -1,0 +1,181 @@
+// The topology request and the switch request of a map window.
+#include "companions/setupq/setupq.h"
+#include "companions/setupq/switch_table.h"
+#include "mapview/model/build.h"
+#include "mapview/model/texts.h"
+#include "mapview/segmap/database.h"
+#include "mapview/segmap/numbers.h"
+#include "mapview/segmap/strings.h"
+#include "platform/ini.h"
+#include "services/core/nmcore.h"
+#include "services/devdb/agntbook.h"
+#include "services/layoutq/reply_block.h"
+
+namespace norvessa::mapview {
+namespace {
+
+enum Timer : uint16_t { TopologyTimer = 1, SwitchTimer = 2 };
+constexpr Millis pollPeriod = 500ms;
+constexpr int defaultTopoTimeOut = 180;
+
+/// An empty community is taken from the description database, with the time-out.
+tagDEVACCESS accessTo(const tagNETADDR& address, std::string community) {
+    uint16_t timeout = uiGetDefTimeout();
+    if (community.empty())
+        vGetCommunity(address, ParamReadCommunity, community, timeout);
+    return {address, timeout, FixedText<52>() = community};
+}
+
+PendingRequest prepareRequest(const tagDEVACCESS& access) {
+    const int seconds = IniFile(segmapIni).number("SEGMAP", "TopoTimeOut", defaultTopoTimeOut);
+    return {0, GlobalBlock::copyOf(bytesOf(access)), 2 * std::clamp<int>(seconds, 0, UINT16_MAX)};
+}
+
+/// Counts one poll of a request that is in this state.
+bool keepsWaiting(PendingRequest& request, RequestState state) {
+    return state != RequestDone && state != RequestFailed && request.pollsLeft-- > 0;
+}
+
+// Switches.
+
+std::vector<tagNETADDR> switchCandidates(const MapFrame& frame) {
+    std::vector<tagNETADDR> active;
+    for (const tagSWITCHREC& object : frame.model.switches)
+        if (object.status == StatusActive)
+            active.push_back(object.address);
+    return active.empty() ? switchesNear(frame.key) : active;
+}
+
+void askNextCandidate(MapFrame& frame) {
+    MapRequests& requests = frame.requests;
+    if (requests.candidatesAsked == requests.candidates.size())
+        return;
+    const tagDEVACCESS access = accessTo(requests.candidates[requests.candidatesAsked++], "");
+    PendingRequest& request = requests.switchTable.emplace(prepareRequest(access));
+    request.handle =
+        setupq::hSubmitCfgRequest(2, setupq::CfgSwitchTable, access.timeoutSeconds, request.access.handle());
+    OURSETTIMER(frame.window, SwitchTimer, pollPeriod);
+}
+
+void endSwitchRequest(MapFrame& frame) {
+    OURKILLTIMER(frame.window, SwitchTimer);
+    if (const auto request = std::exchange(frame.requests.switchTable, std::nullopt))
+        setupq::vCancelCfgRequest(request->handle);
+}
+
+void pollSwitchRequest(MapFrame& frame) {
+    RequestState state{};
+    const GlobalBlock reply(setupq::hPollCfgRequest(frame.requests.switchTable->handle, state));
+    if (keepsWaiting(*frame.requests.switchTable, state))
+        return;
+    endSwitchRequest(frame);
+    if (state == RequestDone)
+        frame.requests.reportedSwitches = setupq::readSwitchReply(reply.handle());
+    else
+        askNextCandidate(frame);
+}
+
+/// The candidates that no switch reported, then the reported ones.
+std::vector<tagNETADDR> switchList(const MapRequests& requests) {
+    std::vector<tagNETADDR> list = requests.candidates;
+    std::erase_if(list, [&](const tagNETADDR& address) {
+        return std::ranges::count(requests.reportedSwitches, address);
+    });
+    list.insert(list.end(), requests.reportedSwitches.begin(), requests.reportedSwitches.end());
+    return list;
+}
+
+// Topology.
+
+void endTopologyRequest(MapFrame& frame) {
+    OURKILLTIMER(frame.window, TopologyTimer);
+    if (const auto request = std::exchange(frame.requests.topology, std::nullopt))
+        vCancelTopoRequest(request->handle);
+}
+
+/// False when the request has failed.
+bool pollTopologyRequest(MapFrame& frame) {
+    RequestState state{};
+    frame.requests.topologyReply = GlobalBlock(hPollTopoRequest(frame.requests.topology->handle, state));
+    if (keepsWaiting(*frame.requests.topology, state))
+        return true;
+    endTopologyRequest(frame);
+    return state == RequestDone;
+}
+
+/// For after a box about a request that has ended: meanwhile the operator may have closed the window, opened
+/// another map in it, and even begun to validate that one.
+bool isStillAwaited(const MapFrame& frame) {
+    return frame.open() && frame.busy && !frame.requests.topology && !frame.requests.switchTable;
+}
+
+void endMap(MapFrame& frame, std::string reason) {
+    cancelRequests(frame);
+    iMapMessageBox(std::move(reason), BoxIcon::Error);
+    if (!isStillAwaited(frame))
+        return;
+    frame.showKeyInStatusBar();
+    vSetMapBusy(frame, false);
+    postMessage(frame.window, WM_CLOSE);
+}
+
+void takeReplyHead(MapFrame& frame, const tagTOPOREPLY& reply) {
+    frame.timeStamp = reply.timeStamp;
+    frame.media = reply.media;
+    frame.showKeyInStatusBar();
+    if (frame.title.empty())
+        frame.title = frame.key.text();
+    setWindowTitle(frame.window, captionFor(frame.title));
+}
+
+bool bBuildLevRayList(MapFrame& frame, const MapRequests& answers) {
+    const auto reply = parseTopologyReply(answers.topologyReply.lock().bytes());
+    if (!reply)
+        return false;
+    takeReplyHead(frame, *reply);
+    if (reply->status != TopologyNormal)
+        warn(reply->status == TopologyChanged ? TopologyHasChanged : AbnormalStatus);
+    if (!isStillAwaited(frame))
+        return true;
+    vDiscardUndoSnapshot(frame);
+    vClearSelection(frame);
+    const bool complete = mergeTopology(frame.model, *reply, switchList(answers));
+    vLoadModelNames(frame.model);
+    vRegisterBridgePolling(frame, DBCHG_ADD);
+    vSetMapBusy(frame, false);
+    refresh(frame);
+    if (!complete)
+        warn(NoDisplayListMemory);
+    return true;
+}
+
+}
+
+void vSendTopoRequest(MapFrame& frame, TopoMode mode) {
+    const tagDEVACCESS access = accessTo(frame.key, frame.community);
+    PendingRequest& request = frame.requests.topology.emplace(prepareRequest(access));
+    request.handle = hSubmitTopoRequest(1, mode, access.timeoutSeconds, request.access.handle());
+    frame.requests.candidates = switchCandidates(frame);
+    askNextCandidate(frame);
+    OURSETTIMER(frame.window, TopologyTimer, pollPeriod);
+}
+
+void onRequestTimer(MapFrame& frame, uint16_t timer) {
+    MapRequests& requests = frame.requests;
+    if (timer == SwitchTimer && requests.switchTable)
+        pollSwitchRequest(frame);
+    else if (timer != TopologyTimer || !requests.topology)
+        return;
+    else if (!pollTopologyRequest(frame))
+        return endMap(frame, loadString(TopologyError, std::to_string(iGetDevDbError())));
+    if (!requests.topology && !requests.switchTable && !bBuildLevRayList(frame, std::exchange(requests, {})))
+        endMap(frame, "Fatal Internal Topology Error!!");
+}
+
+void cancelRequests(MapFrame& frame) {
+    endTopologyRequest(frame);
+    endSwitchRequest(frame);
+    frame.requests = {};
+}
+
+}

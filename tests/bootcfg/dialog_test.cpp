@@ -1,0 +1,197 @@
+// The configuration dialog, and the CFG files, table lines and records that it makes.
+#include "dialog_steps.h"
+#include "services/devdb/unitrecs.h"
+
+#include <fmt/format.h>
+#include <ranges>
+
+namespace norvessa::test {
+namespace {
+
+class Dialog : public BootTest {
+protected:
+    HWND open(SampleModule module, const std::string& templateText = "") {
+        const tagNETADDR station = address("10.0.0.1");
+        VSETSTATIONNETADDRESS(&station);
+        put("C:\\t.cfg", templateText);
+        EXPECT_EQ(SPAWNCONFIGDEVICE(caller.window, nullptr), 1);
+        type(setupDialog(), FirstMacEdit, "0a3c7e000001");
+        fillDialog(module, "10.0.0.2", "C:\\t.cfg");
+        return setupDialog();
+    }
+
+    static std::string stored(uint8_t device, DevAttr attribute) {
+        const DevDb db;
+        std::string value = "missing";
+        vGetDevAttr(db, lGetDevRecByMac(db, {0x0A, 0x3C, 0x7E, 0, 0, device}), attribute, value);
+        return value;
+    }
+
+    Mailbox caller;
+    const std::string cfgFile = "C:\\TFTP\\dev.cfg";
+};
+
+TEST_F(Dialog, BuildsTheKeywordDialectAndStoresWholeCommunities) {
+    setSetting(coreIni, "Norvessa", "ReadCommunity", "preset");
+    const std::string longLine = std::string(300, 'x') + "\r\n", community = "\"a\"-long one of 25 chars.";
+    put(tableFile, "# no line end\x1A");
+    put("C:\\TFTP\\BOOTPTAB.000", "");
+    const HWND dialog = open(EthernetHub, "# old.img\r\nOLD.IMG\r\n" + longLine +
+                                              "NETMASK 1\r\n netmask 2\r\nread-community x\r\nlast\x1A");
+    EXPECT_EQ(SPAWNCONFIGDEVICE(caller.window, nullptr), 0);
+    EXPECT_EQ(ui::findControl<QLineEdit>(dialog, WriteEdit)->echoMode(), QLineEdit::Password);
+    type(dialog, WriteEdit, community);
+    type(dialog, FirstIpEdit, "10.0.0.010");
+    click(dialog, ui::IDOK);
+
+    EXPECT_EQ(readFile(cfgFile), "C:\\TFTP\\410h20.img\r\n# old.img\r\n" + longLine +
+                                     "netmask1 255.0.0.0\r\n netmask 2\r\nread-community preset\r\nlast\r\n"
+                                     "default-router 10.0.0.9\r\nwrite-community " +
+                                     community + "\r\nip-trap-receiver 10.0.0.1 trap-community preset\r\n");
+    EXPECT_EQ(readFile(tableFile),
+              "# no line "
+              "end\r\nen0a3c7e000001|ht=ethernet|ha=0a3c7e000001|ip=10.0.0.10|hd=C:\\TFTP|bf=dev.cfg\r\n");
+    EXPECT_EQ(readFile("C:\\TFTP\\BOOTPTAB.001"), "# no line end\x1A");
+    EXPECT_EQ(stored(1, DA_WRCOMMUNITY), community);
+    EXPECT_EQ(stored(1, DA_CFGFILE), cfgFile);
+    EXPECT_TRUE(caller.await(wm_Device_Configured, 1s));
+    EXPECT_FALSE(isWindow(dialog));
+    EXPECT_EQ(findTask("netbootd"), 0) << "only a dialog with a record restarts the server";
+}
+
+TEST_F(Dialog, BuildsTheMibDialectForEachInterface) {
+    put(tableFile, "en0A3C7E000002|ht=ethernet|ha=0A3C7E000002|ip=10.0.0.4|hd=x|bf=y\r\n");
+    const HWND dialog =
+        open(ThreePortAgent, "zvAgMyIfImgFname.1 x\r\nzvAgMyIfCfgFname.1\r\nzvAgMyIfNxtBootNetMask.1\r\n");
+    type(dialog, FirstMacEdit + 1, "0A3C7E000002");
+    type(dialog, FirstMacEdit + 2, "0A3C7E000003");
+    type(dialog, FirstIpEdit + 2, "10.0.0.4");
+    type(dialog, ReadEdit, "mine");
+    choose(FirstSubImageList + 1, 0);
+    EXPECT_FALSE(ui::isItemEnabled(dialog, FirstSubImageList + 2));
+    click(dialog, ui::IDOK);
+
+    EXPECT_EQ(readFile(cfgFile), toTextMode(R"(zvAgMyIfImgFname.1 "C:\TFTP\420m30.img"
+zvAgMyIfImgFname.2 "C:\TFTP\420m30.img"
+zvAgMyIfImgFname.3 "C:\TFTP\420m30.img"
+zvDCMImgFname.2 "card10.img"
+DCM.2 zvSubAgInfoWriteCfg
+zvDCMInfoImgSaveMode.* writeIfDiff
+zvAgMyIfCfgFname.1 "C:\TFTP\dev.cfg"
+zvAgMyIfCfgFname.3 "C:\TFTP\dev.cfg"
+zvAgMyIfNxtBootNetMask.1 255.0.0.0
+zvAgMyIfNxtBootNetMask.2 255.0.0.0
+zvAgMyIfNxtBootNetMask.3 255.0.0.0
+zvAgInfoNxtBootDfltGwAddr.0 10.0.0.9
+zvAgComStrRo mine
+zvAgComStrRw selvane
+)"
+                                            "zvAgTrpRcvrNetAddr.1 10.0.0.1 \n"
+                                            R"(zvAgTrpRcvrComm.1 "tarmok"
+zvAgMyIfNxtBootIpAddr.1 10.0.0.2
+zvAgMyIfNxtBootIpAddr.3 10.0.0.4
+)"));
+    EXPECT_EQ(dataLines(*readFile(tableFile)).size(), 2u)
+        << "the second interface has no IP address any more";
+    EXPECT_EQ(stored(3, DA_RDCOMMUNITY), "mine");
+}
+
+TEST_F(Dialog, RefusesEachBadFieldAndStaysOpen) {
+    const HWND dialog = open(TwoPortAgent);
+    const std::tuple<uint16_t, std::string, std::string> cases[] = {
+        {TemplateEdit, "", "TVX-26"},
+        {TemplateEdit, "gone", "File gone does not exist"},
+        {CfgNameEdit, "", "Please input configuration filename"},
+        {CfgNameEdit, "a\\b", "TVX-17"},
+        {CfgNameEdit, "../b", "TVX-17"},
+        {CfgNameEdit, "C:b", "TVX-17"},
+        {CfgNameEdit, std::string(76, 'n'), "is too long"},
+        {FirstMacEdit, "0A3C7E00000", "Invalid Mac Address 0A3C7E00000 (TVX-05)"},
+        {FirstMacEdit + 1, "0A3C7E00000G", "TVX-05"},
+        {FirstIpEdit, "", "TVX-12"},
+        {FirstIpEdit + 1, "BEEF:1", "TVX-12"},
+        {MaskEdit, "255.256.0.0", "TVX-28"},
+        {GatewayEdit, "router", "TVX-29"},
+        {ReadEdit, "", "TVX-30"},
+        {WriteEdit, "", "TVX-31"},
+    };
+    const auto complaint = [&] {
+        click(dialog, ui::IDOK);
+        return fmt::format(
+            "{}", fmt::join(std::exchange(boxes->shown, {}) | std::views::transform(&Box::text), ""));
+    };
+    for (const auto& [control, text, message] : cases) {
+        const std::string good = ui::itemText(dialog, control);
+        type(dialog, control, text);
+        EXPECT_THAT(complaint(), HasSubstr(message));
+        type(dialog, control, good);
+    }
+    click(dialog, IpxBox);
+    EXPECT_THAT(complaint(), HasSubstr("TVX-13"));
+    choose(ModuleList, EthernetHub);
+    EXPECT_THAT(complaint(), HasSubstr("TVX-15"));
+    EXPECT_FALSE(fileExists(cfgFile));
+}
+
+TEST_F(Dialog, AChangeAfterBuildingNeedsANewBuildAndLeave) {
+    setSetting("marquel.ini", "Preference", "Editor", "no-such-editor");
+    const HWND dialog = open(EthernetHub);
+    click(dialog, EditButton);
+    EXPECT_EQ(boxes->texts().back(), "Application spawn failed - \"no-such-editor " +
+                                         hostPath(cfgFile).string() + "\", File was not found. ");
+    ASSERT_TRUE(replaceFile(cfgFile, "edited", FileAccess::Private));
+    type(dialog, ReadEdit, "later");
+    click(dialog, ui::IDOK);
+    EXPECT_EQ(readFile(cfgFile), "edited");
+
+    boxes->answers = {BoxAnswer::Yes};
+    removeFile(tableFile);
+    click(dialog, ui::IDOK);
+    EXPECT_THAT(boxes->texts().back(), HasSubstr("TVX-19"));
+    EXPECT_EQ(stored(1, DA_RDCOMMUNITY), "later");
+    EXPECT_EQ(std::filesystem::status(hostPath(cfgFile)).permissions(), std::filesystem::perms{0604});
+}
+
+TEST_F(Dialog, ConfiguringAgainReplacesTheLineAndRestartsABusyServer) {
+    const std::string root = hostPath("C:\\TFTP");
+    setSetting(winIni, "NETBOOTD", "ROOTDIR", root + "/");
+    put(tableFile, "tk0a3c7e000001|ht=tr|ha=0a3c7e000001|ip=10.0.0.7|hd=x|bf=y\r\n# end\r\n");
+    const HWND oldServer = startServer();
+    Peer client("10.0.0.2", 68);
+    client.ask(tftpPort, "\0\1probe10.img\0octet\0"s);
+
+    tagDEVSETUP record{.mac = {{{0x0A, 0x3C, 0x7E, 0, 0, 1}}},
+                       .ip = {address("10.0.0.2")},
+                       .moduleId = 5,
+                       .usesIp = 1,
+                       .existing = 1};
+    record.imagePath = "PROBE10.IMG";
+    ASSERT_EQ(SPAWNCONFIGDEVICE(caller.window, &record), 1);
+    EXPECT_FALSE(ui::isItemEnabled(setupDialog(), TemplateEdit));
+    click(setupDialog(), ui::IDOK);
+    const auto posted = caller.await(WM_DEVICE_RECORD, 1s);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(fromLParam<tagDEVSETUP>(posted->lParam)->cfgPath.view(), root + "/probe10.img");
+    std::free(fromLParam<void>(posted->lParam));
+
+    EXPECT_THAT(*readFile(tableFile), testing::MatchesRegex("en0A3C7E000001[^\n]*hd=//[^\n]*\n# end\r\n"));
+    EXPECT_FALSE(isWindow(oldServer));
+    client.receive(); // The end of the interrupted transfer.
+    EXPECT_EQ(fileOf(client.ask(bootpPort, bootRequest(1))), root + "\\probe10.img");
+}
+
+TEST_F(Dialog, EzExtensionOffersOneInterfaceAndAMissingFolderNone) {
+    setSetting("marquel.ini", "Preference", "EZExtension", "1");
+    const HWND dialog = open(ThreePortAgent);
+    EXPECT_FALSE(ui::findControl<QWidget>(dialog, FirstIpEdit + 1)->isVisible());
+    QTest::keyClick(ui::findControl<QWidget>(dialog, FirstIpEdit), Qt::Key_F1);
+    settle();
+    EXPECT_TRUE(findWindowByTitle("Help"));
+    click(dialog, ui::IDCANCEL);
+    setSetting(winIni, "NETBOOTD", "ProfileDir", "");
+    EXPECT_EQ(SPAWNCONFIGDEVICE(caller.window, nullptr), 0);
+    EXPECT_THAT(boxes->texts(), ElementsAre(HasSubstr("TVX-07")));
+}
+
+}
+}

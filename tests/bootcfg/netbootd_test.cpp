@@ -1,0 +1,61 @@
+// NETBOOTD's start, window and menu.
+#include "boot_fixture.h"
+#include "support/widgets.h"
+
+#include <QListWidget>
+
+namespace norvessa::test {
+namespace {
+
+TEST_F(BootTest, AFailedStartSaysWhichPortAndWhy) {
+    for (const uint16_t port : {67, 69}) {
+        const Peer squatter("0.0.0.0", port);
+        EXPECT_NE(netbootdProgram().main({}), 0);
+        EXPECT_THAT(boxes->texts().back(),
+                    HasSubstr("port " + std::to_string(port) + ": Address already in use"));
+    }
+}
+
+TEST_F(BootTest, TheLogMenuChoosesDestinations) {
+    const HWND server = startServer();
+    EXPECT_THAT(log(), testing::ContainsRegex("^(Tue|Wed) 11-1[45]-23  [0-9:]{8}  BOOTP: reading "));
+    struct Step {
+        ServerCommand command;
+        bool toWindow, toFile, logo, marked;
+    };
+    constexpr Step steps[] = {
+        {CmdLogToBoth, true, false, true, false},   {CmdLogToBoth, true, true, false, true},
+        {CmdLogToWindow, true, false, false, true}, {CmdLogToFile, false, true, true, true},
+        {CmdLogToFile, false, false, true, false},  {CmdLogOff, false, false, true, true}};
+    Peer client("10.0.0.2", 2000);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        click(server, step.command);
+        const int lines = ui::listCount(server, LogList);
+        const std::string file = log();
+        client.ask(tftpPort, "\0\1gone\0octet\0"s);
+        EXPECT_EQ(ui::listCount(server, LogList) > lines, step.toWindow);
+        EXPECT_EQ(log() != file, step.toFile);
+        EXPECT_EQ(ui::findControl<QWidget>(server, LogoArea)->isVisible(), step.logo);
+        EXPECT_EQ(ui::isItemChecked(server, step.command), step.marked);
+    }
+    EXPECT_THAT(log(), HasSubstr("TFTP : Error Code = 1\r\nCan't open local file\r\n"));
+}
+
+TEST_F(BootTest, PurgesLinesAndReportsAnEditorThatCannotStart) {
+    setSetting(winIni, "NETBOOTD", "Editor", "no-such-editor");
+    const HWND server = startServer();
+    ui::setListItems(server, LogList, {"1", "2", "3", "4", "5", "6", "7"});
+    click(server, CmdPurgeTopHalf);
+    ui::selectListItem(server, LogList, 1);
+    click(server, CmdPurgeSelected);
+    EXPECT_THAT(ui::listItems(server, LogList), ElementsAre("4", "6", "7"));
+
+    boxes->answers = {BoxAnswer::Yes};
+    click(server, CmdEditFile);
+    EXPECT_EQ(boxes->texts().back(),
+              " Cannot execute command: \"no-such-editor " + hostPath(tableFile).string() + "\"");
+}
+
+}
+}

@@ -1,0 +1,195 @@
+// SEGMAP from its command line to the picture, on a simulated network.
+#include "map_test.h"
+#include "services/describe/describe.h"
+#include "services/devdb/unitrecs.h"
+
+#include <QScrollBar>
+
+namespace norvessa::test {
+namespace {
+
+size_t polledDevices() {
+    return readPollList(DevDb())->size();
+}
+
+TEST_F(MapTest, AnArrangedMapComesBackAsTheSamePicture) {
+    const MapModel& model = openMap().model;
+    EXPECT_EQ(std::tuple(model.segments.size(), model.bridges.size(), model.switches.size()),
+              std::tuple(9u, 8u, 2u));
+    EXPECT_EQ(windowTitle(window), "Flat Network View - 127.0.1.1");
+    EXPECT_EQ(colourOf("127.0.1.205"), Qt::cyan);
+    EXPECT_EQ(polledDevices(), 7u);
+
+    const Point before = object("127.0.1.201").place;
+    drag("127.0.1.201", {211, 13});
+    EXPECT_EQ(object("127.0.1.201").place, (Point{before.x + 211, before.y + 13}));
+    click(window, CmdIncludeAll);
+    click(window, CmdLinkLabel);
+    click(window, CmdSave);
+    click(findWindowByTitle("Save Map File"), ui::IDOK);
+    vClearSelection(map());
+    const QImage saved = picture();
+    close();
+    EXPECT_EQ(findTask("segmap"), 0);
+    EXPECT_EQ(polledDevices(), 0u);
+    EXPECT_TRUE(fileExists("7F000101.PLM"));
+
+    agents[address("127.0.1.1")].setSilent(true);
+    openMap();
+    click(window, CmdLinkLabel);
+    EXPECT_EQ(picture(), saved);
+    EXPECT_THAT(takeBoxes(), IsEmpty());
+}
+
+TEST_F(MapTest, ValidatingShowsWhatWentAndCameAndMovesNothing) {
+    const MapModel before = openMap().model;
+    flat.removeBridge(address("127.0.1.205"));
+    flat.add("bridge 127.0.1.209 127.0.1.2 127.0.1.6");
+    flat.publish(agents);
+    click(window, CmdValidate);
+    click(window, CmdValidate);
+    awaitMap();
+    EXPECT_THAT(takeBoxes(), ElementsAre("Transaction In Progress   (PL_010)"));
+    EXPECT_EQ(colourOf("127.0.1.205"), Qt::red);
+    EXPECT_EQ(colourOf("127.0.1.209"), Qt::green);
+    before.forEachObject(
+        [&](const MapObject& old) { EXPECT_EQ(object(old.address.text()).place, old.place); });
+
+    const QImage validated = picture();
+    click(window, CmdRemoveAllRed);
+    EXPECT_THROW(object("127.0.1.205"), std::runtime_error);
+    EXPECT_EQ(polledDevices(), 7u);
+    click(window, CmdUndoRemove);
+    EXPECT_EQ(picture(), validated);
+    EXPECT_EQ(polledDevices(), 8u);
+    EXPECT_FALSE(isCommandEnabled(map(), CmdUndoRemove));
+    boxes->answers = {BoxAnswer::No};
+}
+
+TEST_F(MapTest, StatmonTurnsASilentBridgeRedAndGreenAgain) {
+    winExec("statmon");
+    openMap();
+    runFor(3min);
+    for (const bool silent : {true, false}) {
+        agents[address("127.0.1.202")].setSilent(silent);
+        agents[address("127.0.1.11")].setSilent(silent);
+        flat.publish(agents);
+        runFor(5min);
+        EXPECT_EQ(colourOf("127.0.1.202"), silent ? Qt::red : Qt::green);
+        EXPECT_EQ(colourOf("127.0.1.1"), silent ? Qt::magenta : Qt::green) << "one of its two hubs";
+    }
+}
+
+TEST_F(MapTest, ALoneSegmentIsDrawnAndLooseOnesHangOnUnknownBridges) {
+    simnet::FlatNetwork small("segment 127.0.2.1 type=ring4\nhub 127.0.2.1");
+    small.publish(agents);
+    const MapModel& model = openMap("-n127.0.2.1").model;
+    EXPECT_EQ(std::tuple(model.segments.size(), model.bridges.size(), model.switches.size()),
+              std::tuple(1u, 0u, 0u));
+    EXPECT_EQ(object("127.0.2.1").place, (Point{18, 18}));
+    EXPECT_EQ(colourOf("127.0.2.1"), Qt::green);
+
+    drag("127.0.2.1", {300, 200});
+    click(window, CmdValidate);
+    awaitMap();
+    EXPECT_EQ(object("127.0.2.1").place, (Point{318, 218}));
+
+    small.add("segment 127.0.2.2\nhub 127.0.2.2");
+    small.publish(agents);
+    click(window, CmdValidate);
+    awaitMap();
+    EXPECT_EQ(colourOf("127.0.2.2"), Qt::green);
+    EXPECT_TRUE(model.bridges.at(0).unknown());
+    boxes->answers = {BoxAnswer::No};
+}
+
+TEST_F(MapTest, TheFirstSwitchThatAnswersNamesTheOthers) {
+    flat.add("switch 127.0.1.253");
+    flat.publish(agents);
+    agents[address("127.0.1.251")].setSilent(true);
+    EXPECT_EQ(openMap().model.switches.size(), 3u);
+    EXPECT_EQ(object("127.0.1.251").name, "Core");
+    EXPECT_EQ(agents[address("127.0.1.253")].requestsSeen, 0u);
+}
+
+TEST_F(MapTest, BadCommandLinesSayWhyAndEndTheProgram) {
+    const std::pair<const char*, const char*> cases[] = {{"", "PL_026"},
+                                                         {"-n 127.0.1.1", "PL_026"},
+                                                         {"-n127.0.1.1 -x", "PL_026"},
+                                                         {"-n127.0.1.1 -t123456789", "PL_026"},
+                                                         {"-vLab", "PL_027"},
+                                                         {"-nlab", "PL_027"}};
+    for (const auto& [arguments, code] : cases) {
+        winExec(std::string("segmap ") + arguments);
+        settle();
+        EXPECT_THAT(takeBoxes(), ElementsAre(HasSubstr(code))) << arguments;
+        EXPECT_EQ(findTask("segmap"), 0);
+    }
+}
+
+TEST_F(MapTest, OneInstanceHoldsOneWindowForEachNetworkUntilTheShutdown) {
+    EXPECT_EQ(openMap("-n127.0.1.1 -rtarmok \"-vMain campus\"").community, "");
+    EXPECT_EQ(windowTitle(window), "Flat Network View - Main campus");
+    winExec("segmap -n127.0.1.1");
+    winExec("segmap -n127.0.1.2 -rother");
+    settle();
+    ASSERT_EQ(map().program.maps.size(), 2u);
+    EXPECT_EQ(map().program.maps[1]->community, "other");
+    postMessage(HWND_BROADCAST, WM_QNDX_SYSTEM_SHUTDOWN);
+    settle();
+    EXPECT_EQ(findTask("segmap") + findTask("mapfeed"), 0);
+}
+
+TEST_F(MapTest, ARequestThatFailsOrTakesTooLongClosesTheMap) {
+    agents[address("127.0.1.1")].remove("kxMapMedia");
+    agents[address("127.0.1.2")].delay = 2s;
+    setSetting(segmapIni, "SEGMAP", "TopoTimeOut", "3");
+    for (const std::string nmm : {"127.0.1.1", "127.0.1.2"}) {
+        winExec("segmap -n" + nmm);
+        runFor(5min); // The late reply finds nobody waiting, and must not be left behind.
+        EXPECT_THAT(takeBoxes(), ElementsAre(HasSubstr("Topology Information Error")));
+        EXPECT_EQ(findTask("segmap") + findTask("cordmap"), 0);
+    }
+}
+
+TEST_F(MapTest, AChangedTopologyIsAnnouncedAndDescriptionsRenameAtOnce) {
+    agents[address("127.0.1.1")].set("kxMapState=changed");
+    openMap();
+    EXPECT_THAT(takeBoxes(), ElementsAre(HasSubstr("PL_006")));
+    const auto describe = [&](Command command, std::string_view name) {
+        click(window, command);
+        type(enumWindows().back(), DescribeName, name);
+        click(enumWindows().back(), ui::IDOK);
+    };
+    describe(CmdDescribeNetwork, "Campus");
+    openMenuOf("127.0.1.1");
+    describe(CmdDescribe, "Cellar");
+    EXPECT_EQ(windowTitle(window), "Flat Network View - Campus");
+    EXPECT_EQ(object("127.0.1.1").name, "Cellar");
+}
+
+TEST_F(MapTest, TheMouseFollowsZoomAndScrolling) {
+    openMap();
+    click(window, CmdZoom);
+    click(findWindowByTitle("Zoom"), FirstZoomButton + 3);
+    click(findWindowByTitle("Zoom"), ui::IDOK);
+    ui::findControl<QAbstractScrollArea>(window, MapChild)
+        ->horizontalScrollBar()
+        ->triggerAction(QScrollBar::SliderSingleStepAdd);
+    settle();
+    MapObject& bridge = *std::ranges::find(map().model.bridges, Point{94, 94}, &MapObject::place);
+    EXPECT_EQ(pixelOf(bridge.place), QPoint(36, 188));
+    EXPECT_EQ(colourOf(bridge.address.text()), Qt::green);
+    drag(bridge.address.text(), {40, 10});
+    EXPECT_EQ(bridge.place, (Point{114, 99}));
+
+    ASSERT_EQ(map().selected(), &bridge);
+    QTest::mouseDClick(ui::widgetOf(window)->windowHandle(), Qt::LeftButton, {},
+                       canvas()->mapTo(ui::widgetOf(window), pixelOf(bridge.centre())));
+    settle();
+    EXPECT_EQ(map().selected(), nullptr);
+    boxes->answers = {BoxAnswer::No};
+}
+
+}
+}
