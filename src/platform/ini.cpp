@@ -26,6 +26,11 @@ std::vector<std::string> inFileOrder(CSimpleIniA::TNamesDepend entries) {
     return names;
 }
 
+bool hasComment(const CSimpleIniA& ini, const std::string& section, const std::string& key) {
+    const auto* const keys = ini.GetSection(section.c_str());
+    return keys && keys->contains(key.c_str()) && keys->find(key.c_str())->first.pComment;
+}
+
 /// SimpleIni ties a comment to what follows it, and so would lose those that end the file.
 std::string closingComments(std::string_view text) {
     std::string comments;
@@ -129,7 +134,21 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
 }
 
 void IniFile::removeKey(std::string_view section, std::string_view key) {
-    content_->forWriting().Delete(oneLine(section).c_str(), oneLine(key).c_str());
+    CSimpleIniA& ini = content_->forWriting();
+    if (!hasComment(ini, oneLine(section), oneLine(key))) {
+        ini.Delete(oneLine(section).c_str(), oneLine(key).c_str());
+        return;
+    }
+    // SimpleIni would drop the comment too, so the key's line is cut from the text, which is read again.
+    // Reading stops at Ctrl-Z and no value holds a line end, so this value marks the line.
+    constexpr std::string_view mark = "\n\x1A";
+    ini.SetValue(oneLine(section).c_str(), oneLine(key).c_str(), mark.data());
+    std::string text;
+    ini.Save(text);
+    const size_t marked = text.find(mark);
+    const size_t start = text.rfind('\n', marked - 1) + 1;
+    text.erase(start, marked + mark.size() + 1 - start);
+    content_->parsed = std::make_shared<Content::Parsed>(text + content_->parsed->closingComments);
 }
 
 void IniFile::removeSection(std::string_view section) {
