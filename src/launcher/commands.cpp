@@ -80,6 +80,14 @@ int deliver(const Command& command, void (*registerPrograms)()) {
     return fail(home, "its desktop does not answer");
 }
 
+/// A listing that was cut short, as by a full disk, is no success.
+int checkOutput(int status) {
+    if (status != 0 || (std::fflush(stdout) == 0 && !std::ferror(stdout)))
+        return status;
+    fmt::print(stderr, "norvessa: cannot write the output\n");
+    return 1;
+}
+
 }
 
 int runCommandLine(int argc, char** argv, void (*registerPrograms)()) {
@@ -95,7 +103,7 @@ int runCommandLine(int argc, char** argv, void (*registerPrograms)()) {
         fmt::print(stderr, "{}", usage);
         return usageStatus;
     }
-    return deliver(command, registerPrograms);
+    return checkOutput(deliver(command, registerPrograms));
 }
 
 }

@@ -39,10 +39,10 @@ void Connection::send(FrameKind kind, std::string_view content) {
 }
 
 void Connection::relay(FrameKind kind, std::FILE* fallback, std::string_view text) {
-    if (finished_ || gone_)
-        std::fwrite(text.data(), 1, text.size(), fallback);
-    else
-        send(kind, text);
+    if (!finished_ && !gone_)
+        return send(kind, text);
+    std::fwrite(text.data(), 1, text.size(), fallback);
+    std::fflush(fallback);
 }
 
 void Connection::finish(int status) {

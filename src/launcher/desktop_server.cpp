@@ -6,6 +6,7 @@
 #include "platform/programs.h"
 #include "services/core/nmcore.h"
 #include "shared/messages.h"
+#include "translator/translator.h"
 #include "ui/application.h"
 
 #include <csignal>
@@ -20,6 +21,14 @@ namespace fs = std::filesystem;
 
 constexpr Millis timeForRestart = 250ms;
 constexpr Millis timeToReadOutput = 10min;
+
+/// The task's oldest window, not counting that of a translator which it started first.
+HWND mainWindowOf(TaskId task) {
+    for (const HWND window : enumWindows())
+        if (windowTask(window) == task && windowTitle(window) != translatorTitle)
+            return window;
+    return 0;
+}
 
 /// Runs the command's program and waits for it, or for the successors that take its place.
 int runProgram(const Command& command, const std::function<bool()>& interrupted) {
@@ -39,9 +48,7 @@ int runProgram(const Command& command, const std::function<bool()>& interrupted)
     while (task != 0 && !desktopEnding()) {
         waitUntil([&] { return !isTask(task) || interrupted(); });
         if (interrupted()) {
-            const auto windows = enumWindows();
-            if (const auto main = std::ranges::find(windows, task, windowTask); main != windows.end())
-                postMessage(*main, WM_CLOSE);
+            postMessage(mainWindowOf(task), WM_CLOSE);
             waitUntil([&] { return !isTask(task); });
             break;
         }

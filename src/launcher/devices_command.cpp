@@ -176,6 +176,8 @@ int listDevices() {
                                                                       : "",
                             lGetRepNmmRecByNetAddr(db, address) ? "yes" : ""});
     }
+    if (!vUnlockDevDb(db))
+        return fail("device database: " + devDbErrorText());
     printOut(listing);
     return 0;
 }

@@ -195,6 +195,9 @@ TaskId startTask(std::string name, std::function<int()> body) {
     });
     resume(k, task);
     k.notify();
+    // The new task may be waiting inside one of its starter's procedures, whose objects must outlast that.
+    if (k.running->fiber && k.running->guests > 0)
+        sleepFor(0ms);
     return id;
 }
 

@@ -42,7 +42,7 @@ bool Engine::loadTemplateLibrary() {
 
 bool Engine::start() {
     window_ = createWindow(
-        {options_.className.substr(0, longestClassName), "SNMP Translator", LSNMPHANDLERWNDPROC});
+        {options_.className.substr(0, longestClassName), std::string(translatorTitle), LSNMPHANDLERWNDPROC});
     if (options_.forwardTraps)
         trapTable_ = Locked(options_.trapTable);
     const IniFile ini(coreIni);

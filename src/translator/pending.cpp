@@ -115,6 +115,7 @@ std::optional<XltrResult> Engine::process(Request& request, tagXLTRPEND& entry, 
         return result;
     if (answer.errorStatus != ErrorNone) {
         const bool endOfMib = answer.errorStatus == ErrorNoSuchName && entry.walk && entry.walk->rows > 0;
+        // Clients take an error-index beside a result of success for a bad index.
         if (request.header().isRecordForm() && !endOfMib)
             request.header().errorIndex = static_cast<uint8_t>(std::clamp(answer.errorIndex, 0, UINT8_MAX));
         return endOfMib ? XltrResult::Success : agentError(answer.errorStatus);

@@ -10,6 +10,9 @@ namespace norvessa::inline translator {
 /// Adds the template library and the five transport adapters to the desktop's module table.
 void registerTranslatorModules();
 
+/// The title of each instance's hidden window.
+constexpr std::string_view translatorTitle = "SNMP Translator";
+
 struct XltrOptions {
     std::string className;
     HWND trapClient = 0;

@@ -66,6 +66,17 @@ TEST_F(Commands, ARestartedProgramKeepsItsCommandAndTheDesktopAlive) {
     EXPECT_EQ(desktop.wait(), 0);
 }
 
+TEST_F(Commands, InterruptingALaterCommandClosesItsProgramRatherThanItsTranslator) {
+    Process desktop = rig("stay");
+    ASSERT_TRUE(prints(desktop, "staying"));
+    Process later = rig("translate");
+    ASSERT_TRUE(prints(later, "staying"));
+    later.signal(SIGTERM);
+    EXPECT_TRUE(prints(desktop, "closing"));
+    norvessa({"stop"});
+    EXPECT_EQ(desktop.wait(), 0);
+}
+
 TEST_F(Commands, OtherTasksRunOnWhileABoxIsOnTheScreen) {
     const VirtualDisplay display;
     environment["DISPLAY"] = display.name();
@@ -100,6 +111,24 @@ TEST_F(Commands, TenThousandDevicesRoundTripWithoutTheirCommunities) {
     EXPECT_TRUE(norvessa({"devices", "list"}).output == listed);
     ASSERT_EQ(import(listed).status, 0);
     EXPECT_TRUE(norvessa({"devices", "list"}).output == listed);
+}
+
+TEST_F(Commands, AListingThatIsCutShortFails) {
+    std::string csv = "address,name\n";
+    for (int i = 0; i < 1000; ++i)
+        csv += fmt::format("127.1.{}.{},hub{}\n", i / 250, i % 250 + 1, i);
+    ASSERT_EQ(import(csv).status, 0);
+    EXPECT_EQ(
+        run({"sh", "-c", "\"$0\" devices list >/dev/full", suiteCommand("norvessa")}, environment).status, 1);
+
+    constexpr size_t pageSize = 4096;
+    const auto file = folder.path() / "home/devices.db";
+    std::string stored = readHostFile(file).value();
+    stored.replace(stored.find("hub500") / pageSize * pageSize, pageSize, pageSize, '\xFF');
+    ASSERT_TRUE(replaceHostFile(file, stored));
+    const Finished listing = norvessa({"devices", "list"});
+    EXPECT_EQ(listing.status, 1);
+    EXPECT_THAT(listing.errors, HasSubstr("malformed"));
 }
 
 TEST_F(Commands, ABadRowIsNamedAndNothingIsImported) {

@@ -52,6 +52,25 @@ TEST_F(Tasks, ATaskCannotEndWhileASenderWaitsInsideItsProcedure) {
     EXPECT_FALSE(isWindow(server));
 }
 
+TEST_F(Tasks, AStarterCannotEndWhileItsNewTaskWaitsInsideItsProcedure) {
+    std::optional<bool> aliveAfterWait;
+    const WindowProc procedure = [&](const MSG& msg) {
+        if (msg.message == WM_USER) {
+            sleepFor(1s);
+            aliveAfterWait = isWindow(msg.hwnd);
+        }
+        return 0;
+    };
+    const TaskId starter = startTask("starter", [&] {
+        const HWND window = createWindow({"Starter", "", procedure});
+        startTask("started", [window] { return static_cast<int>(sendMessage(window, WM_USER)); });
+        return 0;
+    });
+    sleepFor(2s);
+    EXPECT_EQ(aliveAfterWait, true);
+    EXPECT_FALSE(isTask(starter));
+}
+
 TEST_F(Tasks, AnEndedTaskGivesBackItsWindowsTimersAndUndeliveredBlocks) {
     HWND window = 0;
     int status = 0;

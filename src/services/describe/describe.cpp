@@ -7,6 +7,8 @@
 #include "services/devdb/unitrecs.h"
 #include "ui/controls.h"
 
+#include <map>
+
 namespace norvessa::inline services {
 namespace {
 
@@ -44,41 +46,55 @@ std::string currentValue(const tagNETADDR& address, const Setting& setting) {
     return setting.isText ? community : std::to_string(seconds);
 }
 
-void fill(HWND dialog, const tagNETADDR& address, ObjectKind kind, std::string name) {
+/// What each control held when the dialog opened. A value left as it was is not written, so that a default
+/// stays a default and what another program has stored meanwhile stays too.
+using Shown = std::map<DescribeControl, std::string>;
+
+Shown fill(HWND dialog, const tagNETADDR& address, ObjectKind kind, std::string name) {
     const DevDb book;
     bGetSegmentName(book, name, address, kind);
     ui::setItemText(dialog, DescribeAddress, address.text());
     ui::setItemText(dialog, DescribeName, name);
-    for (const Setting& setting : settings)
-        ui::setItemText(dialog, setting.control, currentValue(address, setting));
     ui::setListItems(dialog, DescribePollMethod, {"SNMP", "Echo"});
     ui::selectListItem(dialog, DescribePollMethod, vGetPollMethod(book, address));
+    Shown shown{{DescribePollMethod, ui::itemText(dialog, DescribePollMethod)}};
+    for (const Setting& setting : settings) {
+        ui::setItemText(dialog, setting.control, currentValue(address, setting));
+        shown[setting.control] = ui::itemText(dialog, setting.control);
+    }
+    return shown;
 }
 
-/// A value left as it was is not written, so that a default stays a default.
-bool storeSetting(HDEVDB book, HWND dialog, const tagNETADDR& address, const Setting& setting) {
-    const std::string value = ui::itemText(dialog, setting.control);
-    const DEVRECID record = lGetDevRecByNetAddr(book, address);
-    if (value == currentValue(address, setting))
-        return true;
-    return setting.isText ? vSetDevAttr(book, record, setting.attribute, value)
-                          : vSetDevAttr(book, record, setting.attribute, leadingNumber(value));
-}
-
-void save(HWND dialog, const tagNETADDR& address, ObjectKind kind) {
+/// Stores all or nothing. Returns the object's description record, 0 on failure.
+DESCRECID store(HWND dialog, const tagNETADDR& address, ObjectKind kind, const Shown& shown) {
     DevDb book(DevDb::Update);
-    const auto store = [&](const Setting& setting) { return storeSetting(book, dialog, address, setting); };
-    const bool written = book.ok() &&
-                         setObjectName(book, address, kind, trim(ui::itemText(dialog, DescribeName))) &&
-                         std::ranges::all_of(settings, store) &&
-                         vSetDevAttr(book, lGetDevRecByNetAddr(book, address), DA_POLLMETHOD,
-                                     ui::listSelection(dialog, DescribePollMethod));
-    if (!book.commit() || !written) {
+    if (!book.ok() || !setObjectName(book, address, kind, trim(ui::itemText(dialog, DescribeName))))
+        return 0;
+    const DEVRECID record = lGetDevRecByNetAddr(book, address);
+    const auto changed = [&](DescribeControl control) {
+        return ui::itemText(dialog, control) != shown.at(control);
+    };
+    const auto storeSetting = [&](const Setting& setting) {
+        const std::string value = ui::itemText(dialog, setting.control);
+        return !changed(setting.control) ||
+               (setting.isText ? vSetDevAttr(book, record, setting.attribute, value)
+                               : vSetDevAttr(book, record, setting.attribute, leadingNumber(value)));
+    };
+    const bool written =
+        std::ranges::all_of(settings, storeSetting) &&
+        (!changed(DescribePollMethod) ||
+         vSetDevAttr(book, record, DA_POLLMETHOD, ui::listSelection(dialog, DescribePollMethod)));
+    return written && book.commit() ? lFindDescRec(book, address, kind) : 0;
+}
+
+void save(HWND dialog, const tagNETADDR& address, ObjectKind kind, const Shown& shown) {
+    const DESCRECID record = store(dialog, address, kind, shown);
+    if (record == 0) {
         messageBox(dialog, "The description could not be stored: " + devDbErrorText(), windowTitle(dialog),
                    BoxIcon::Error);
         return;
     }
-    postMessage(HWND_BROADCAST, WM_QNDX_DB_CHANGE, kind, lFindDescRec(book, address, kind));
+    postMessage(HWND_BROADCAST, WM_QNDX_DB_CHANGE, kind, record);
     destroyWindow(dialog);
 }
 
@@ -89,9 +105,10 @@ HWND vOpenDescDialog(HWND owner, std::string_view templateName, const tagNETADDR
     const auto form = std::ranges::find(templates, templateName, &Template::name);
     if (form == std::end(templates) || address.empty())
         return 0;
-    const auto procedure = [address, kind = form->kind](const MSG& msg) {
+    const auto shown = std::make_shared<Shown>();
+    const auto procedure = [address, kind = form->kind, shown](const MSG& msg) {
         if (msg.message == WM_COMMAND && msg.wParam == ui::IDOK)
-            save(msg.hwnd, address, kind);
+            save(msg.hwnd, address, kind, *shown);
         else if (msg.message == WM_COMMAND && msg.wParam == ui::IDCANCEL)
             destroyWindow(msg.hwnd);
         return defWindowProc(msg);
@@ -99,7 +116,7 @@ HWND vOpenDescDialog(HWND owner, std::string_view templateName, const tagNETADDR
     const HWND dialog =
         createWindow({std::string(dialogClass), std::string(form->caption), procedure, owner});
     attachDescribeView(dialog);
-    fill(dialog, address, form->kind, std::string(name));
+    *shown = fill(dialog, address, form->kind, std::string(name));
     showWindow(dialog);
     return dialog;
 }

@@ -144,6 +144,9 @@ bool DeviceStore::settle() {
     }
     if (database_->inTransaction())
         database_->query("ROLLBACK");
+    // The transaction also held what was written under the locks that remain.
+    for (auto& [db, entry] : handles_)
+        entry.failedUnderLock = entry.failedUnderLock || (entry.locked && !stored);
     return stored;
 }
 
@@ -155,7 +158,10 @@ bool DeviceStore::lock(HDEVDB db) {
 
 bool DeviceStore::unlock(HDEVDB db) {
     Handle* const entry = handle(db);
-    return !entry || !std::exchange(entry->locked, false) || settle();
+    if (!entry || !std::exchange(entry->locked, false))
+        return true;
+    const bool failedBefore = std::exchange(entry->failedUnderLock, false);
+    return settle() && !failedBefore;
 }
 
 bool DeviceStore::beginUpdate(HDEVDB db) {
@@ -173,7 +179,7 @@ bool DeviceStore::endUpdate(HDEVDB db) {
     if (!entry || entry->updates == 0)
         return unlock(db) && entry;
     if (--entry->updates == 0)
-        entry->locked = false;
+        entry->locked = entry->failedUnderLock = false;
     return settle();
 }
 
@@ -182,7 +188,11 @@ std::optional<std::vector<SqlRow>> DeviceStore::query(HDEVDB db, std::string_vie
     if (!handle(db))
         return std::nullopt;
     auto rows = database_->query(sql, parameters);
-    lastError_ = rows ? lastError_ : database_->lastError();
+    if (!rows) { // To most callers this looks like "not found", so the end of their bracket must tell.
+        lastError_ = database_->lastError();
+        failed_ = failed_ || handle(db)->updates > 0;
+        handle(db)->failedUnderLock = handle(db)->locked;
+    }
     return rows;
 }
 

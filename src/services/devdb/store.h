@@ -12,6 +12,7 @@ public:
     struct Handle {
         TaskId owner = 0;
         bool locked = false;
+        bool failedUnderLock = false; ///< Kept for the unlock to report.
         int updates = 0;
         DEVRECID current = 0;
         DEVRECID keyCursor = 0;

@@ -15,7 +15,7 @@ void vCloseDevDb(HDEVDB db);
 
 [[nodiscard]] bool bLockDevDbRead(HDEVDB db);
 [[nodiscard]] bool bLockDevDbWrite(HDEVDB db);
-/// Harmless when no lock is held. False when what was written under the lock could not be stored.
+/// Harmless when no lock is held. False when a read under the lock failed or a write was not stored.
 bool vUnlockDevDb(HDEVDB db);
 
 [[nodiscard]] bool bBeginDevDbUpdate(HDEVDB db);

@@ -5,6 +5,7 @@
 #include "platform/programs.h"
 #include "platform/text.h"
 #include "services/describe/describe.h"
+#include "translator/translator.h"
 
 #include <fmt/format.h>
 
@@ -59,6 +60,8 @@ int rigMain(const Launch& launch) {
     const std::string& what = launch.arguments.at(0);
     if (const auto status = parseNumber<int>(what))
         return *status;
+    if (what == "translate")
+        return iXltrStart({"RigXltr"}) == 0 ? stay() : 1;
     return what == "stay" ? stay() : what == "ask" ? ask() : what == "restart" ? restart() : describe();
 }
 
@@ -68,6 +71,7 @@ int rigMain(const Launch& launch) {
 int main(int argc, char** argv) {
     using namespace norvessa;
     return launcher::runCommandLine(argc, argv, [] {
+        registerTranslatorModules();
         registerProgram({"rig", rigMain, "usage: rig\n", true});
     });
 }

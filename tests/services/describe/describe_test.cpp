@@ -1,5 +1,6 @@
 // The describe dialog.
 #include "services/describe/describe.h"
+#include "services/devdb/unitrecs.h"
 #include "support/widgets.h"
 
 namespace norvessa::test {
@@ -13,6 +14,7 @@ TEST_F(DesktopTest, DescribingASegmentStoresAndAnnouncesIt) {
     type(dialog, DescribeName, "Second floor");
     type(dialog, DescribeReadCommunity, "floor2");
     ui::setItemText(dialog, DescribeTimeout, "9");
+    ASSERT_TRUE(vSetDevAttr(DevDb(), findOrAddDevice(DevDb(), hub), DA_POLLINTERVAL, 15));
     click(dialog, ui::IDOK);
 
     const auto change = owner.await(WM_QNDX_DB_CHANGE);
@@ -23,6 +25,7 @@ TEST_F(DesktopTest, DescribingASegmentStoresAndAnnouncesIt) {
     EXPECT_TRUE(bGetDescField(DevDb(), change->lParam, DA_RDCOMMUNITY, community));
     EXPECT_EQ(name + "/" + community, "Second floor/floor2");
     EXPECT_EQ(vGetTimeout(hub), 9);
+    EXPECT_EQ(vGetPollInterval(DevDb(), hub), 15) << "stored by another program while the dialog was open";
     EXPECT_EQ(vGetDevName(hub), "") << "the hub keeps its own name";
     EXPECT_FALSE(isWindow(dialog));
 }

@@ -64,18 +64,34 @@ TEST_F(Databases, AKilledProcessLeavesTheLastEndedUpdate) {
     EXPECT_EQ(readPollList(DevDb())->size(), 1u);
 }
 
-TEST_F(Databases, AFullDiskFailsTheWholeUpdate) {
-    ASSERT_TRUE(put(DevDb(), DBCHG_ADD, hub));
+/// The result of `work`, during which the database cannot grow.
+bool onAFullDisk(const std::function<bool()>& work) {
     rlimit before, small;
     getrlimit(RLIMIT_FSIZE, &before);
     small = {std::filesystem::file_size(hostPath("devices.db-wal")), before.rlim_max};
     signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
-    DevDb db(DevDb::Update);
-    put(db, DBCHG_ADD, bridge);
-    const bool stored = db.commit();
+    const bool result = work();
     setrlimit(RLIMIT_FSIZE, &before);
-    EXPECT_FALSE(stored);
+    return result;
+}
+
+TEST_F(Databases, AnUnlockReportsWritesThatWereLostWhenANestedLockEnded) {
+    const DevDb db(DevDb::Read);
+    ASSERT_TRUE(put(db, DBCHG_ADD, hub));
+    EXPECT_TRUE(onAFullDisk([] { return DevDb(DevDb::Read).ok(); }));
+    EXPECT_FALSE(vUnlockDevDb(db));
+    EXPECT_FALSE(bHasDevNetAddr(db, hub));
+    EXPECT_TRUE(bLockDevDbWrite(db) && put(db, DBCHG_ADD, hub) && vUnlockDevDb(db));
+}
+
+TEST_F(Databases, AFullDiskFailsTheWholeUpdate) {
+    ASSERT_TRUE(put(DevDb(), DBCHG_ADD, hub));
+    DevDb db(DevDb::Update);
+    EXPECT_FALSE(onAFullDisk([&] {
+        put(db, DBCHG_ADD, bridge);
+        return db.commit();
+    }));
     EXPECT_NE(iGetDevDbError(), 0);
     EXPECT_EQ(readPollList(db)->size(), 1u);
     EXPECT_TRUE(put(db, DBCHG_ADD, bridge));
