@@ -3,6 +3,7 @@
 #include "launcher/sample/sample.h"
 #include "launcher/suite.h"
 #include "mapview/segmap/frame.h"
+#include "mapview/segmap/menus.h"
 #include "mapview/segmap/numbers.h"
 #include "platform/files.h"
 #include "platform/ini.h"
@@ -148,6 +149,40 @@ TEST_F(DesktopTest, EveryEntryOfTheHostPlatformsMenuDoesSomethingOnTheSample) {
                 ElementsAre(HasSubstr("Completed Downloading"), HasSubstr("Multiple Community"),
                             HasSubstr("Node Discovery Done")));
     EXPECT_THAT(console->output, HasSubstr("127.10.1.205 stops answering"));
+}
+
+/// Gives the command, and closes the windows that it has opened; returns how many those were.
+int windowsOpenedBy(HWND map, uint16_t command) {
+    const std::vector<HWND> before = enumWindows();
+    postMessage(map, WM_COMMAND, command);
+    sleepFor(25s);
+    int opened = 0;
+    for (const HWND window : enumWindows())
+        if (std::ranges::count(before, window) == 0 && ui::visibleWidgetOf(window)) {
+            sendMessage(window, WM_CLOSE);
+            ++opened;
+        }
+    return opened;
+}
+
+TEST_F(DesktopTest, EveryEntryOfAnObjectsMenuOpensAWindowOnTheSampleOrSaysWhyNot) {
+    using enum mapview::ObjectClass;
+    launcher::registerSuite();
+    startTask("sample", [] { return launcher::sampleProgram().main({}); });
+    winExec("segmap -n127.10.2.1");
+    runFor(20s);
+    for (const char* title : {"Flat Network View - Head Office", "Flat Network View - Plant"}) {
+        mapview::MapFrame* const map = mapview::mapOfWindow(findWindowByTitle(title));
+        ASSERT_TRUE(map) << title;
+        for (const auto kind : {Segment, Bridge, Switch}) {
+            map->selection = {kind, 0};
+            for (const ui::MenuItem& item : objectMenu(*map->program.menus, *map))
+                if (item.command != 0 && windowsOpenedBy(map->window, item.command) == 0) {
+                    EXPECT_THAT(boxes->texts(), ElementsAre(HasSubstr("a tool of your own"))) << item.text;
+                    boxes->shown.clear();
+                }
+        }
+    }
 }
 
 }

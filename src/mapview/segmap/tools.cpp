@@ -10,6 +10,8 @@
 #include "services/core/device_kinds.h"
 #include "services/launch/command_template.h"
 
+#include <fmt/format.h>
+
 namespace norvessa::mapview {
 namespace {
 
@@ -46,19 +48,25 @@ ToolValues valuesFor(const MapFrame& frame) {
             frame.isKnownObjectSelected() ? frame.selected()->address : tagNETADDR{}};
 }
 
-void bFormatAndSpawnCommandLine(std::string_view form, const ToolValues& values) {
+void bFormatAndSpawnCommandLine(std::string_view key, const ToolValues& values) {
+    const std::string form = bGetCommandLineFromIni(key);
     const auto words = expandToolTemplate(form, values);
     const HINSTANCE result = words ? startProgram(*words) : HINSTANCE{BadFormat};
-    if (!started(result))
-        messageBox(values.frame, "WinExec() failed. ErrCode = " + std::to_string(result), "Error");
+    if (started(result))
+        return;
+    std::string text = fmt::format("WinExec() failed. ErrCode = {}", result);
+    if (form.empty())
+        text +=
+            fmt::format("\n\nThis needs a tool of your own: set {} in [Command Line] of nmcore.ini.", key);
+    messageBox(values.frame, text, "Error");
 }
 
-void bLaunchToolForSelection(const MapFrame& frame, std::string_view form, std::string_view capability) {
+void bLaunchToolForSelection(const MapFrame& frame, std::string_view key, std::string_view capability) {
     ToolValues values = valuesFor(frame);
     values.ringSpeed = frame.selectedSegment() ? frame.selectedSegment()->ringSpeed() : 0;
     if (!capability.empty())
         iPickAgent(frame.media, capability, values.address, values.agent);
-    bFormatAndSpawnCommandLine(form, values);
+    bFormatAndSpawnCommandLine(key, values);
 }
 
 /// The matrix commands start nothing when their template is missing.
@@ -69,8 +77,8 @@ void launchMatrixTool(const MapFrame& frame, std::string_view key, const MatrixA
     values.agent = {agent.s, agent.I};
     values.matrixIndex = index;
     values.deviceKind = AgentKindEthernet;
-    if (const std::string form = bGetCommandLineFromIni(key); !form.empty())
-        bFormatAndSpawnCommandLine(form, values);
+    if (!bGetCommandLineFromIni(key).empty())
+        bFormatAndSpawnCommandLine(key, values);
 }
 
 /// An agent with an empty address when the pick is worse than `least`.
@@ -120,11 +128,11 @@ void runTool(MapFrame& frame, uint16_t command) {
     const auto& configured = frame.program.menus->tools;
     const auto fixed = std::ranges::find(fixedTools, command, &FixedTool::command);
     if (const size_t index = command - FirstConfiguredCommand; index < configured.size()) {
-        if (const std::string form = bGetCommandLineFromIni(configured[index].key); !form.empty())
-            bLaunchToolForSelection(frame, form, {});
+        if (!bGetCommandLineFromIni(configured[index].key).empty())
+            bLaunchToolForSelection(frame, configured[index].key, {});
     } else if (fixed != std::end(fixedTools)) {
         if (fixed->needs == frame.selection.kind)
-            bLaunchToolForSelection(frame, bGetCommandLineFromIni(fixed->key), fixed->capability);
+            bLaunchToolForSelection(frame, fixed->key, fixed->capability);
     } else if (frame.selectedSegment() && frame.isKnownObjectSelected()) {
         runMatrixCommand(frame, frame.model.segments[frame.selection.index], command);
     }

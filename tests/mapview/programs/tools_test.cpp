@@ -75,7 +75,7 @@ TEST_F(MapTools, AnOutsideToolShowsTheFailureBoxUntilItHasATemplate) {
     openMap();
     openMenuOf("127.0.1.251");
     click(window, CmdErrorLog);
-    EXPECT_THAT(takeBoxes(), ElementsAre("WinExec() failed. ErrCode = 2"));
+    EXPECT_THAT(takeBoxes(), ElementsAre(testing::StartsWith("WinExec() failed. ErrCode = 2")));
     setTemplate("ERRORLOG", "tool -n%s");
     click(window, CmdErrorLog);
     EXPECT_THAT(takeStarted(), ElementsAre("-n127.0.1.251"));
