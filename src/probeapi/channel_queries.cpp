@@ -11,6 +11,8 @@ constexpr size_t channelsInOneGet = NV_MAX_ENTRIES / mostCellsOfAChannel;
 
 Completion whileOpen(const ChannelPointer& channel, Completion completion) {
     return [channel, completion = std::move(completion)](const Outcome& outcome) {
+        if (!outcome.done)
+            fail(Fault::ChannelRequest);
         if (completion && !channel->closed())
             completion(outcome);
     };
@@ -36,9 +38,9 @@ tagCHANNELSTATUS statusFrom(const Channel& channel, std::span<const Entry> cells
     enum { Matches, Flow, FullStatus };
     tagCHANNELSTATUS result{};
     channel.name.copy(result.name, sizeof result.name - 1);
-    result.status = channel.closed()                               ? STATUS_CHANNEL_GONE
-                    : std::ranges::all_of(cells, &Entry::isNumber) ? STATUS_ANSWERED
-                                                                   : STATUS_NO_VALUE;
+    result.status = channel.closed()                        ? STATUS_CHANNEL_GONE
+                    : std::ranges::all_of(cells, hasNumber) ? STATUS_ANSWERED
+                                                            : STATUS_NO_VALUE;
     if (result.status != STATUS_ANSWERED)
         return result;
     result.matches = static_cast<uint32_t>(cells[Matches].number);
@@ -71,7 +73,7 @@ struct StatusRequest : std::enable_shared_from_this<StatusRequest> {
         if (outcome.done && asked == channels.size())
             report(outcome.timeStamp);
         else if (!outcome.done || !askNext())
-            listener.tell(CHANNEL_STATUS, target.host, false, outcome.timeStamp);
+            listener.tell(CHANNEL_STATUS, target.host, fail(Fault::ChannelRequest), outcome.timeStamp);
     }
 
     void report(uint32_t timeStamp) const {
@@ -95,6 +97,10 @@ struct StatusRequest : std::enable_shared_from_this<StatusRequest> {
 
 }
 
+bool hasNumber(const Entry& cell) {
+    return cell.isNumber() || fail(Fault::NoValue);
+}
+
 bool askChannel(Requests& requests, const ChannelPointer& channel, uint16_t code, Listener listener) {
     if (code != CHANNEL_MATCHES && !channel->hasBuffer)
         return fail(Fault::NoBuffer);
@@ -102,7 +108,7 @@ bool askChannel(Requests& requests, const ChannelPointer& channel, uint16_t code
         return fail(Fault::BufferWraps);
     const auto onAnswer = [channel, code, listener](const Outcome& outcome) {
         const Entry& cell = outcome.request.entries.front();
-        const bool done = outcome.done && (cell.isNumber() || fail(Fault::NoValue));
+        const bool done = outcome.done && hasNumber(cell);
         const auto value =
             static_cast<uint32_t>(code == CHANNEL_BUFFER_FULL ? cell.number != spaceAvailable : cell.number);
         listener.tell(code, channel->name.c_str(), done, outcome.timeStamp, done ? &value : nullptr);

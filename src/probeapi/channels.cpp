@@ -75,14 +75,17 @@ Channels::Channels(const Settings& settings, Requests& requests)
     : settings_(settings), requests_(requests), table_(expectedChannels) {}
 
 ChannelPointer Channels::find(const char* name) const {
-    return name ? table_.find(countedName(name)) : nullptr;
+    const ChannelPointer channel = name ? table_.find(countedName(name)) : nullptr;
+    if (!channel)
+        fail(used_ ? Fault::UnknownChannel : Fault::NoChannelTable);
+    return channel;
 }
 
 ChannelPointer Channels::findReady(const char* name) const {
     const ChannelPointer channel = find(name);
-    if (channel && channel->state == Channel::State::Ready)
+    if (!channel || channel->state == Channel::State::Ready)
         return channel;
-    fail(channel ? Fault::NotReady : Fault::UnknownChannel);
+    fail(Fault::NotReady);
     return nullptr;
 }
 
@@ -100,7 +103,7 @@ bool Channels::open(const tagCHANNELDESC& descriptor, Listener listener) {
     if (!dataRoot_ && !(dataRoot_ = dataRoot()))
         return fail(Fault::NoDataRoot);
     const char* const name = descriptor.name;
-    if (!name || find(name))
+    if (!name || table_.find(countedName(name)))
         return fail(Fault::ChannelExists);
     auto filters = buildFilters(descriptor, *dataRoot_);
     if (!filters)
@@ -161,7 +164,7 @@ void Channels::onBufferRow(const ChannelPointer& channel, uint32_t row, uint32_t
     channel->captureStart = millisSinceMidnight();
     const auto onAnswer = [this, channel](const Outcome& outcome) {
         const Entry& granted = outcome.request.entries.front();
-        if (!outcome.done || !granted.isNumber())
+        if (!outcome.done || !hasNumber(granted))
             failOpen(channel, outcome.timeStamp);
         else if (!channel->closed())
             becomeReady(*channel, static_cast<uint32_t>(granted.number));

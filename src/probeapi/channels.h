@@ -92,6 +92,8 @@ private:
 
 // channel_queries.cpp. Channels must be ready.
 
+/// Whether an answer has filled the cell; the diagnostic hook hears when it has not.
+bool hasNumber(const Entry& cell);
 /// `code` is CHANNEL_MATCHES, CHANNEL_PACKETS or CHANNEL_BUFFER_FULL.
 bool askChannel(Requests& requests, const ChannelPointer& channel, uint16_t code, Listener listener);
 /// `completion` is not called when the channel has been closed meanwhile.

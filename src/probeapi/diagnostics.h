@@ -1,7 +1,7 @@
 // The diagnostic hook. It records nothing: callers see only results. NORVESSA_DEBUG shows what it is told.
 #pragma once
 
-#include "platform/tasks.h"
+#include <string_view>
 
 namespace norvessa::probeapi {
 
@@ -10,6 +10,7 @@ enum class Fault {
     NoDataRoot = 78,
     NoMemory = 79,
     CaptureFile = 81,
+    // 83 to 88: an answer's Status.
     NoStatusColumn = 90,
     Registry = 91,
     UnknownHost = 92,
@@ -31,13 +32,10 @@ enum class Fault {
     TrapSession = 112,
 };
 
-/// Both give false, so that a refusal reads `return fail(reason)`.
-inline bool fail(std::string_view text) {
-    outputDebugString("PROBELNK: " + std::string(text) + '\n');
-    return false;
-}
-inline bool fail(Fault code) {
-    return fail("error " + std::to_string(static_cast<int>(code)));
-}
+/// Both give false, so that a refusal reads `return fail(reason)`. A code is told every time.
+bool fail(Fault code);
+/// A text is told only the first time, so that a peer cannot flood the hook. `detail` takes the place of
+/// "{}".
+bool fail(const char* text, std::string_view detail = {});
 
 }

@@ -72,8 +72,11 @@ struct Downloader {
         download.lastPacket = *packet;
         const uint32_t written = ++download.written;
         download.listener.tell(CHANNEL_DOWNLOAD, channel->name.c_str(), true, outcome.timeStamp, &written);
-        if (!channel->closed() && !fetch()) // The callback may have closed the channel.
-            end(true, outcome.timeStamp);
+        if (channel->closed() || fetch()) // The callback may have closed the channel.
+            return;
+        fail("Internal error: Can't generate the get_next channel {}\nUser action: notify ZERUL support",
+             channel->name);
+        end(true, outcome.timeStamp);
     }
 
     void end(bool keepFile, uint32_t timeStamp) const {

@@ -2,6 +2,7 @@
 #include "probeapi/entries.h"
 
 #include "platform/text.h"
+#include "probeapi/diagnostics.h"
 #include "services/attrmap/attrmap.h"
 
 namespace norvessa::probeapi {
@@ -113,7 +114,11 @@ std::optional<Oid> parseDotted(std::string_view text) {
     Oid oid;
     for (const std::string& piece : splitWords(text, ".")) {
         const unsigned long long number = std::strtoull(piece.c_str(), nullptr, 10);
-        if (number > UINT32_MAX || oid.size() == NV_MAX_SUBIDS)
+        if (oid.size() == NV_MAX_SUBIDS) {
+            fail(" field has too many id's in oid {}", text);
+            return std::nullopt;
+        }
+        if (number > UINT32_MAX)
             return std::nullopt;
         oid.push_back(static_cast<uint32_t>(number));
     }
@@ -155,8 +160,12 @@ void exportEntries(const Entries& entries, tagNAMEVALUE& record) {
 std::optional<Oid> nameOf(Attribute attribute, const Oid& instance) {
     const char* const text = _FDT_ID_TO_OID(attribute);
     auto name = text && *text ? parseDotted(text) : std::nullopt;
-    if (!name || name->size() + instance.size() > NV_MAX_SUBIDS)
+    if (!name)
         return std::nullopt;
+    if (name->size() + instance.size() > NV_MAX_SUBIDS) {
+        fail(" Oid is too long for {}\n", text);
+        return std::nullopt;
+    }
     return joinOid(std::move(*name), instance);
 }
 
@@ -177,7 +186,11 @@ std::optional<std::vector<VarBind>> rowBindings(const Entries& entries, uint32_t
 
 Entry entryFrom(const VarBind& binding) {
     const std::string name = oidText(binding.name);
-    Entry entry{name.size() <= longestNameText ? _FDT_OID_TO_ID(name.c_str()) : Attribute{0}};
+    if (name.size() > longestNameText) {
+        fail("oid name is too long {}", name);
+        return {};
+    }
+    Entry entry{_FDT_OID_TO_ID(name.c_str())};
     if (entry.attribute == 0)
         return entry;
     const char* const instance = _FDT_OID_TO_OIDINST(name.c_str());

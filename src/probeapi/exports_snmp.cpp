@@ -8,6 +8,12 @@ namespace {
 
 constexpr int16_t restoreDefault = -1;
 
+/// What the diagnostic hook is told of a null argument.
+constexpr const char* nullInRequest = "name value structure and taget name should not be NULL";
+constexpr const char* nullInUpdate =
+    "snmp_set_update: name value structure and taget name should not be NULL";
+constexpr const char* nullInGetNext = "snmp_get_next: name value structure and taget name should not be NULL";
+
 bool fits(const char* text, size_t longest) {
     return text && std::strlen(text) <= longest;
 }
@@ -42,10 +48,10 @@ bool handOut(const Started& started, tagREQKEY* key) {
 /// Checks and imports what every request export is given, and has `start` send it.
 template <class Start>
 int request(const tagNAMEVALUE* values, std::optional<Entries> (*import)(const tagNAMEVALUE&), tagREQKEY* key,
-            const tagPROBETARGET* target, Start start) {
+            const tagPROBETARGET* target, Start start, const char* ifNull = nullInRequest) {
     return withOpenLibrary([&](Library& library) {
         if (!values || !target)
-            return fail("name value structure and taget name should not be NULL");
+            return fail(ifNull);
         auto entries = import(*values);
         return entries && handOut(start(library.requests, std::move(*entries)), key);
     });
@@ -53,9 +59,12 @@ int request(const tagNAMEVALUE* values, std::optional<Entries> (*import)(const t
 
 int readRequest(uint16_t kind, REQUESTPROC callback, const tagNAMEVALUE* names, tagREQKEY* key,
                 const tagPROBETARGET* target) {
-    return request(names, importNames, key, target, [&](Requests& requests, Entries entries) {
-        return requests.read(kind, *target, std::move(entries), completionFor(callback));
-    });
+    return request(
+        names, importNames, key, target,
+        [&](Requests& requests, Entries entries) {
+            return requests.read(kind, *target, std::move(entries), completionFor(callback));
+        },
+        kind == REQUEST_GETNEXT ? nullInGetNext : nullInRequest);
 }
 
 }
@@ -169,11 +178,14 @@ int _SNMP_SET_EXISTING_ENTRY(REQUESTPROC callback, const tagNAMEVALUE* columns, 
 
 int _SNMP_SET_UPDATE(REQUESTPROC callback, const tagNAMEVALUE* columns, tagREQKEY* key,
                      const tagPROBETARGET* target) {
-    return request(columns, importColumns, key, target, [&](Requests& requests, Entries entries) {
-        const auto row = rowOf(*columns);
-        return row ? requests.updateRow(*target, std::move(entries), *row, completionFor(callback))
-                   : std::nullopt;
-    });
+    return request(
+        columns, importColumns, key, target,
+        [&](Requests& requests, Entries entries) {
+            const auto row = rowOf(*columns);
+            return row ? requests.updateRow(*target, std::move(entries), *row, completionFor(callback))
+                       : std::nullopt;
+        },
+        nullInUpdate);
 }
 
 int _SNMP_UNSET(REQUESTPROC callback, tagREQKEY* key, const tagPROBETARGET* target, const char* table,

@@ -28,12 +28,12 @@ struct Places {
 
 constexpr struct Medium {
     std::string_view folder;
-    std::string_view title;
+    const char* ifMissing;
     Places macs;
 } mediaTable[] = {
-    {"ether", "ETHERNET", {0, 6, 6}},
-    {"token", "TOKEN RING", {2, 8, 6, true}},
-    {"fddi", "FDDI", {1, 7, 6, true}},
+    {"ether", "\nTemplate {} can not be found in ETHERNET templates.\n", {0, 6, 6}},
+    {"token", "\nTemplate {} can not be found in TOKEN RING templates.\n", {2, 8, 6, true}},
+    {"fddi", "\nTemplate {} can not be found in FDDI templates.\n", {1, 7, 6, true}},
 };
 
 constexpr struct StatusClass {
@@ -146,7 +146,7 @@ std::optional<Filters> readTemplate(std::string_view dataRoot, const Medium& med
             : readTextFile(fmt::format("{}\\channels\\template\\{}\\{}", dataRoot, medium.folder, name));
     if (text)
         return parseTemplate(*text);
-    fail(fmt::format("\nTemplate {} can not be found in {} templates.", escapeForLog(name), medium.title));
+    fail(medium.ifMissing, name);
     fail(Fault::NoTemplate);
     return std::nullopt;
 }

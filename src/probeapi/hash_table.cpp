@@ -97,7 +97,7 @@ std::optional<int> c_hash::placeFor(const char* key) {
 bool c_hash::insert(const char* key, intptr_t value) {
     const auto place = placeFor(key);
     if (!place)
-        return fail(Fault::TableFull);
+        return fail("full") || fail(Fault::TableFull);
     if (const State before = slots_[*place].state; before != State::Occupied) {
         slots_[*place] = {key, value, State::Occupied};
         deleted_ -= before == State::Deleted;

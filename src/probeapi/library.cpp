@@ -12,8 +12,7 @@ bool Library::open() {
     if (opened_)
         return fail("Cannot start snmp session twice");
     settings = Settings::load(parameters);
-    timers.stop(watchTimer_);
-    watcher_ = nullptr;
+    timers.stop(std::exchange(watchTimer_, Timers::none));
     return opened_ = true;
 }
 
@@ -23,19 +22,22 @@ void Library::close() {
 }
 
 bool Library::watchPending(PENDINGPROC watcher) {
-    if (watcher_ || !watcher)
+    if (watchTimer_ != Timers::none)
         return false;
-    lookAgainSoon(static_cast<uint16_t>(int64_t{settings.working.timeoutSeconds} * settings.working.retries));
-    watcher_ = watcher;
+    lookAgainSoon(watcher,
+                  static_cast<uint16_t>(int64_t{settings.working.timeoutSeconds} * settings.working.retries));
     return true;
 }
 
-void Library::lookAgainSoon(uint16_t looksLeft) {
-    watchTimer_ = timers.start(1s, [this, looksLeft] {
+void Library::lookAgainSoon(PENDINGPROC watcher, uint16_t looksLeft) {
+    watchTimer_ = timers.start(1s, [this, watcher, looksLeft] {
         if (sessions.anyPending() && looksLeft > 0)
-            return lookAgainSoon(looksLeft - 1);
-        watcher_(!sessions.anyPending());
-        watcher_ = nullptr;
+            return lookAgainSoon(watcher, looksLeft - 1);
+        const TimerId own = watchTimer_;
+        if (watcher)
+            watcher(!sessions.anyPending());
+        if (watchTimer_ == own) // The watcher may have opened the library and set a successor.
+            watchTimer_ = Timers::none;
     });
 }
 

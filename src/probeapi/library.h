@@ -1,6 +1,7 @@
 // All that the library keeps, and the way in for its exports.
 #pragma once
 
+#include "platform/tasks.h"
 #include "probeapi/channels.h"
 #include "probeapi/diagnostics.h"
 #include "probeapi/traps.h"
@@ -25,30 +26,33 @@ public:
     Channels channels{settings, requests};
 
 private:
-    void lookAgainSoon(uint16_t looksLeft);
+    void lookAgainSoon(PENDINGPROC watcher, uint16_t looksLeft);
 
     bool opened_ = false;
-    PENDINGPROC watcher_ = nullptr;
     TimerId watchTimer_ = Timers::none;
 };
 
-/// Runs an export's body. No exception may reach a C caller; it gets 0 or null instead.
+/// Runs an export's body. An error gives the caller 0 or null. Not noexcept: at its end, the desktop unwinds
+/// a task that still pumps.
 template <class Body>
-auto guarded(Body body) noexcept -> decltype(body()) {
+auto guarded(Body body) -> decltype(body()) {
     try {
         return body();
+    } catch (const std::bad_alloc&) {
+        fail(Fault::NoMemory);
+        return {};
     } catch (const std::exception&) {
         return {};
     }
 }
 
 template <class Body>
-auto withLibrary(Body body) noexcept {
+auto withLibrary(Body body) {
     return guarded([&] { return body(desktopState<Library>()); });
 }
 
 template <class Body>
-int withOpenLibrary(Body body) noexcept {
+int withOpenLibrary(Body body) {
     return withLibrary([&](Library& library) { return library.isOpen() && body(library); });
 }
 

@@ -11,10 +11,9 @@ const Oid sysUpTime{1, 3, 6, 1, 2, 1, 1, 3, 0};
 const Oid beforeSysUpTime{1, 3, 6, 1, 2, 1, 1, 2, 0};
 
 Status statusOf(int32_t errorStatus) {
-    return errorStatus == ErrorNone         ? Status::Success
-           : errorStatus == ErrorNoSuchName ? Status::NoSuchName
-           : errorStatus == ErrorBadValue   ? Status::BadValue
-                                            : Status::OtherError;
+    constexpr Status byError[] = {Status::Success, Status::TooBig, Status::NoSuchName, Status::BadValue,
+                                  Status::ReadOnly};
+    return static_cast<size_t>(errorStatus) < std::size(byError) ? byError[errorStatus] : Status::OtherError;
 }
 
 }

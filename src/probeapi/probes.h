@@ -7,7 +7,8 @@
 
 namespace norvessa::probeapi {
 
-enum class Status { Success, TimedOut, NoSuchName, BadValue, OtherError };
+/// A failure's number is its diagnostic code.
+enum class Status { Success = 0, TimedOut = 83, NoSuchName, TooBig, BadValue, OtherError, ReadOnly };
 
 struct Answer {
     Status status = Status::Success;

@@ -106,7 +106,7 @@ bool Requests::send(const Pointer& request) {
         return false;
     if (!registry_.add(keyText(id), request)) {
         sessions_.cancel(id);
-        return fail(Fault::Registry);
+        return fail("could not add request to hash table") || fail(Fault::Registry);
     }
     request->sentAt = now();
     if (request->kind == REQUEST_CONTINUOUS_GET)
@@ -185,6 +185,9 @@ void Requests::onFailure(const Pointer& request, const Answer& answer) {
     const bool survivesErrors = step == Step::CheckRow || step == Step::CreateRow || step == Step::Done;
     const int tolerated = timedOut ? settings_.working.retries : survivesErrors ? errorsTolerated : 0;
     if (++request->failures > tolerated || !request->resends) {
+        fail(static_cast<Fault>(answer.status));
+        if (timedOut)
+            fail("{}", hostOf(request->target));
         removeHalfMadeRow(*request, answer.status, false);
         giveUp(*request, answer);
     } else if (step == Step::Done) { // A continuous GET that has had a good answer.

@@ -22,6 +22,11 @@ Entries statusValue(std::string_view table, EntryStatus status) {
     return {Entry::integer(controlColumn(table, "Status"), status)};
 }
 
+bool hasStatusColumn(std::string_view table) {
+    return controlColumn(table, "Status") != 0 || fail("Wrong attribute given, could not fetch group name") ||
+           fail(Fault::NoStatusColumn);
+}
+
 /// The cells that a search reads next: those after the last row seen.
 Entries searchNames(const Request& request) {
     Entries names;
@@ -82,10 +87,8 @@ Requests::Pointer Requests::makeRowRequest(Completion completion, const tagPROBE
     }
     const Pointer request = make(std::move(completion), target, kind, step, std::move(columns));
     request->table = tableOf(request->entries.front().attribute);
-    if (step == Step::UpdateRow || controlColumn(request->table, "Status") != 0)
-        return request;
-    fail(Fault::NoStatusColumn);
-    return nullptr;
+    setRow(*request, 0); // Callbacks read entry 0's instance, also after a search that failed.
+    return step == Step::UpdateRow || hasStatusColumn(request->table) ? request : nullptr;
 }
 
 Requests::Pointer Requests::makeRemoval(Completion completion, const tagPROBETARGET& target,
@@ -124,7 +127,8 @@ Started Requests::updateRow(const tagPROBETARGET& target, Entries columns, uint3
 
 Started Requests::removeRow(const tagPROBETARGET& target, std::string_view table, uint32_t row,
                             Completion completion) {
-    return start(makeRemoval(std::move(completion), target, table, row));
+    return hasStatusColumn(table) ? start(makeRemoval(std::move(completion), target, table, row))
+                                  : std::nullopt;
 }
 
 RequestId Requests::sendRowStep(const Request& request) {

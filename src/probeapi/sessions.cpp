@@ -1,8 +1,11 @@
 // The session layer.
 #include "probeapi/sessions.h"
 
+#include "platform/tasks.h"
 #include "probeapi/diagnostics.h"
 #include "services/core/nmcore.h"
+
+#include <fmt/format.h>
 
 namespace norvessa::probeapi {
 namespace {
@@ -24,6 +27,10 @@ std::optional<SnmpMessage> decode(ByteView datagram) {
     }
     if (message->version != 0)
         fail("snmp: Wrong version");
+    for (const auto& [name, value] : message->bindings)
+        if (!value.isNumber() && !value.isBytes() && value.tag != SnmpTag::ObjectId &&
+            value.tag != SnmpTag::Null)
+            fail("snmp: bad type returned ({})", fmt::format("{:x}", static_cast<int>(value.tag)));
     return message;
 }
 
@@ -70,9 +77,10 @@ RequestId Sessions::send(Session& session, PduType type, std::vector<VarBind> bi
                     .type = type,
                     .requestId = id,
                     .bindings = std::move(bindings)});
-    if (!datagram || datagram->size() > largestMessage || session.peer.address == anyAddress ||
-        session.socket->send(session.peer, *datagram))
+    if (!datagram || datagram->size() > largestMessage)
         return fail(Fault::Session);
+    if (session.peer.address == anyAddress || session.socket->send(session.peer, *datagram))
+        return fail(Fault::UnknownHost);
     pending_[id] = {&session, senders};
     return lastId_ = id;
 }

@@ -143,6 +143,11 @@ TEST_F(ProbeChannels, AnErrorAtAnyStepOfOpenOrDownloadLeavesNoRowAndNoFile) {
         EXPECT_TRUE(flowIsOn());
         closeLeavesNoRow();
     }
+    openWithThreePackets();
+    refuseRequest(6, ErrorGeneral); // Switching the flow on again comes after the file is whole.
+    EXPECT_THAT(after(download()), testing::EndsWith("c download -1"));
+    EXPECT_TRUE(fileExists("capture") && !flowIsOn());
+    closeLeavesNoRow();
 }
 
 TEST_F(ProbeChannels, ClosingAtAnyMomentOfTheOpenLeavesOnlyTheSuccessorsRows) {

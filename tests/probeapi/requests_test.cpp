@@ -280,6 +280,10 @@ TEST_F(ProbeRequests, SetExistingPrefersTheMonitorsRowThenANewOneThenAnothers) {
     device().onSet = [](auto&, auto&) { return ErrorBadValue; };
     const Call fallBack = find();
     EXPECT_EQ(std::pair(fallBack.done, fallBack.row), std::pair(true, made));
+    refuseRequest(1, ErrorGeneral);
+    const Call failed = find();
+    EXPECT_FALSE(failed.done);
+    EXPECT_THAT(failed.values.at(0), testing::StartsWith("20[0]=")) << "entry 0 always has an instance";
 }
 
 TEST_F(ProbeRequests, OnlyAContinuousGetHearsOtherSendersAndItsCallbackMayStopIt) {
@@ -326,6 +330,18 @@ TEST_F(ProbeRequests, ACallbackMayCloseTheLibraryAndPendingRequestsThenStaySilen
     EXPECT_EQ(_SNMP_GET(record, &name, nullptr, &target), 0);
 }
 
+TEST_F(ProbeRequests, ATaskThatPumpsForEverIsUnwoundWhenTheDesktopEnds) {
+    _SNMP_INITILIZE();
+    startTask("pump", []() -> int {
+        for (;;)
+            _SNMP_WAIT_FOR_DATA();
+    });
+    probe.reset();
+    agents.reset();
+    finish();
+    EXPECT_EQ(console->errors, "pump: did not end with the desktop\n");
+}
+
 TEST_F(ProbeRequests, TheWatcherReportsQuietOrGivesUp) {
     static std::vector<int> reports;
     const auto watcher = [](uint16_t allDone) { reports.push_back(allDone); };
@@ -339,6 +355,37 @@ TEST_F(ProbeRequests, TheWatcherReportsQuietOrGivesUp) {
     EXPECT_THAT(reports, ElementsAre(1));
     pump(1s);
     EXPECT_THAT(reports, ElementsAre(1, 0));
+}
+
+TEST_F(ProbeRequests, AWatcherMayOpenTheLibraryAndSetASuccessor) {
+    static int reports;
+    reports = 0;
+    _SNMP_CHECK_IF_REQUESTS_PENDING([](uint16_t) {
+        _SNMP_INITILIZE();
+        EXPECT_EQ(_SNMP_CHECK_IF_REQUESTS_PENDING([](uint16_t) { ++reports; }), 1);
+    });
+    pump(1500ms);
+    EXPECT_EQ(_SNMP_CHECK_IF_REQUESTS_PENDING(nullptr), 0);
+    pump(1s);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(_SNMP_CHECK_IF_REQUESTS_PENDING(nullptr), 1);
+    pump(2s);
+}
+
+TEST_F(ProbeRequests, TheDiagnosticHookHearsATextOnceAndACodeEveryTime) {
+    _SNMP_INITILIZE();
+    ::setenv("NORVESSA_DEBUG", "1", 1);
+    for (int i = 0; i < 2; ++i)
+        _SNMP_UNSET(nullptr, nullptr, &target, "logTable", 1);
+    Oid subIds(NV_MAX_SUBIDS);
+    uint16_t count = 0;
+    const std::string tooLong = "{}" + oidText(Oid(31, 1));
+    _SNMP2_STRING2OID(tooLong.c_str(), subIds.data(), &count);
+    ::unsetenv("NORVESSA_DEBUG");
+    EXPECT_EQ(console->errors, "PROBELNK: Wrong attribute given, could not fetch group name\n"
+                               "PROBELNK: error 90\nPROBELNK: error 90\n"
+                               "PROBELNK:  field has too many id's in oid " +
+                                   tooLong + "\n");
 }
 
 TEST_F(ProbeRequests, TrapsReachTheListenerOnlyWithTheRightCommunity) {
