@@ -47,7 +47,8 @@ std::string whyNoServer(bool needsDefault) {
     if (!network.complaint.empty())
         return network.complaint;
     if (network.servers.empty())
-        return fmt::format("There is no NetWare server: {} is missing from the home, or describes none.", netware::descriptionFile);
+        return fmt::format("There is no NetWare server: {} is missing from the home, or describes none.",
+                           netware::descriptionFile);
     if (needsDefault && netware::Bindery(network).defaultConnection() == 0)
         return "There is no NetWare server to ask: the input file lists none, and no default server is up.";
     return "";
@@ -93,9 +94,11 @@ std::string DiscoveryJob::spawn() {
     char pattern[longestCommandLine + 1], line[longestCommandLine + 1];
     if (!UIGETCOMMANDLINEFROMINIENTRY(loadString(KeyIpxCommand).data(), pattern, sizeof pattern))
         return statusText(StatusNoCommandLine);
-    if (!UIFORMATCOMMANDLINE(pattern, line, sizeof line, nullptr, nullptr, nullptr, 0, copyName_.c_str(), client_, ++runs_, 0, 0))
+    if (!UIFORMATCOMMANDLINE(pattern, line, sizeof line, nullptr, nullptr, nullptr, 0, copyName_.c_str(),
+                             client_, ++runs_, 0, 0))
         return statusText(StatusFormatFailed);
-    return UISPAWNAPPLICATION(line, SW_HIDE, &instance_, &task_, &window_) ? "" : statusText(StatusSpawnFailed);
+    return UISPAWNAPPLICATION(line, SW_HIDE, &instance_, &task_, &window_) ? ""
+                                                                           : statusText(StatusSpawnFailed);
 }
 
 void DiscoveryJob::note(const tagDISCDEVICE& record) {
@@ -110,7 +113,8 @@ std::string DiscoveryJob::startSecondRun() {
     const GlobalBlock segments = blockOf<tagNETADDR>(segments_);
     const bool written =
         IUPDATEINPUTFILESERVERS(copyPath_.c_str(), servers_.size(), servers.handle(), ListAppend) == ListOk &&
-        IUPDATEINPUTFILESEGMENTS(copyPath_.c_str(), segments_.size(), segments.handle(), ListAppend) == ListOk;
+        IUPDATEINPUTFILESEGMENTS(copyPath_.c_str(), segments_.size(), segments.handle(), ListAppend) ==
+            ListOk;
     collectServers_ = collectSegments_ = false;
     servers_.clear();
     segments_.clear();

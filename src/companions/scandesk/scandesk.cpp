@@ -34,7 +34,8 @@ constexpr Millis watchPeriod = 1s;
 /// A busy database is tried again this often before the job is given up.
 constexpr int mostRefusals = 5;
 
-int32_t discoveryCallback(uint16_t code, uint16_t count, HGLOBAL block, HINSTANCE, TaskId task, HWND, uint16_t, uint16_t* accepted) {
+int32_t discoveryCallback(uint16_t code, uint16_t count, HGLOBAL block, HINSTANCE, TaskId task, HWND,
+                          uint16_t, uint16_t* accepted) {
     const HWND client = findWindowByClass(windowClassName);
     if (code == CallbackEnd)
         postMessage(client, runEndedMessage, task);
@@ -46,7 +47,8 @@ int32_t discoveryCallback(uint16_t code, uint16_t count, HGLOBAL block, HINSTANC
 
 std::string listLine(const tagDISCDEVICE& record) {
     return fmt::format("{}  {:<25}  {}", record.address.text(), escapeForLog(record.name.view()),
-                       record.deviceType.empty() ? "(answering node)" : escapeForLog(record.deviceType.view()));
+                       record.deviceType.empty() ? "(answering node)"
+                                                 : escapeForLog(record.deviceType.view()));
 }
 
 class Scandesk {
@@ -133,7 +135,8 @@ private:
             start();
         else if (msg.message == runEndedMessage && job_ && job_->isServer(msg.wParam))
             onRunEnded();
-        else if (msg.message == WM_TIMER && job_ && !job_->serverRunning() && !isMessageQueued(window_, runEndedMessage))
+        else if (msg.message == WM_TIMER && job_ && !job_->serverRunning() &&
+                 !isMessageQueued(window_, runEndedMessage))
             finish("BINDSCAN ended before its run was complete.");
         else if (msg.message == WM_QNDX_SYSTEM_SHUTDOWN || (msg.message == WM_ENDSESSION && msg.wParam))
             destroyWindow(window_);
@@ -146,7 +149,8 @@ private:
     std::set<tagNETADDR> listed_;
     int refusals_ = 0;
     int storing_ = 0;
-    const HWND window_ = createWindow({std::string(windowClassName), std::string(loadString(TitleClient)), std::bind_front(&Scandesk::handle, this)});
+    const HWND window_ = createWindow({std::string(windowClassName), std::string(loadString(TitleClient)),
+                                       std::bind_front(&Scandesk::handle, this)});
     StatusPanel panel_{window_};
 };
 

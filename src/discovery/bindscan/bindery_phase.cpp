@@ -11,7 +11,8 @@ constexpr uint16_t fileServerType = 4;
 /// A record with neither name nor address stands for the default connection as it is.
 tagDISCDEVICE defaultServer(const netware::Bindery& bindery) {
     tagDISCDEVICE server;
-    if (const std::string name = bindery.fileServerName(bindery.defaultConnection()); name.size() <= longestRecordName)
+    if (const std::string name = bindery.fileServerName(bindery.defaultConnection());
+        name.size() <= longestRecordName)
         server.name = name;
     return server;
 }
@@ -19,7 +20,8 @@ tagDISCDEVICE defaultServer(const netware::Bindery& bindery) {
 }
 
 BinderyPhase::BinderyPhase(Run& run)
-    : run_(run), servers_(run.input.servers.empty() ? Records{defaultServer(run.bindery)} : run.input.servers),
+    : run_(run),
+      servers_(run.input.servers.empty() ? Records{defaultServer(run.bindery)} : run.input.servers),
       forced_(run.input.topology != 1 && run.settings.routerDiscoveryAlways),
       serverPassPending_(run.input.topology == 1 || forced_) {}
 
@@ -34,7 +36,8 @@ void BinderyPhase::step() {
 
 bool BinderyPhase::selectNextScan() {
     if (serverPassPending_ && !forced_) {
-        if (const ObjectType* const type = run_.settings.typeNamed("OT_FILE_SERVER"); attachNextServer() && type) {
+        if (const ObjectType* const type = run_.settings.typeNamed("OT_FILE_SERVER");
+            attachNextServer() && type) {
             type_ = type->number;
             return true;
         }

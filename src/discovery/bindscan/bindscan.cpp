@@ -63,7 +63,8 @@ private:
         const std::string path = inputPath(name);
         if (path.empty())
             return texts::pathTooLong;
-        frame_ = createWindow({"CBindScanMainWnd", std::string(texts::title), std::bind_front(&CBindScanApp::handle, this)});
+        frame_ = createWindow(
+            {"CBindScanMainWnd", std::string(texts::title), std::bind_front(&CBindScanApp::handle, this)});
         if (frame_ == 0)
             return texts::noWindow;
         const HWND client = parseNumber<HWND>(switchValue(launch_, "-c")).value_or(0);
@@ -85,7 +86,8 @@ private:
     }
 
     LRESULT handle(const MSG& msg) {
-        if (msg.message == WM_CLOSE || msg.message == WM_QNDX_SYSTEM_SHUTDOWN || (msg.message == WM_ENDSESSION && msg.wParam)) {
+        if (msg.message == WM_CLOSE || msg.message == WM_QNDX_SYSTEM_SHUTDOWN ||
+            (msg.message == WM_ENDSESSION && msg.wParam)) {
             close();
             return 0;
         }

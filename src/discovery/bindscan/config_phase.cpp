@@ -44,7 +44,8 @@ bool ConfigPhase::sendToNextSegment() {
         if (segment.family != FamilyIpx)
             continue;
         const bool sent = query_.sendRequest(segment.network);
-        run_.log.device(sent ? texts::requestSent : texts::requestFailed, {{FamilyIpx, segment.network, everyNode}});
+        run_.log.device(sent ? texts::requestSent : texts::requestFailed,
+                        {{FamilyIpx, segment.network, everyNode}});
         if (sent)
             return true;
     }

@@ -33,14 +33,15 @@ void Delivery::connect(HWND client, Sender sender) {
     client_ = client;
     sender_ = sender;
     if (isWindow(client))
-        callback_ = reinterpret_cast<DiscoveryCallback>(sendMessage(client, WM_QNDX_GET_CALLBACK, ipxServerKind));
+        callback_ =
+            reinterpret_cast<DiscoveryCallback>(sendMessage(client, WM_QNDX_GET_CALLBACK, ipxServerKind));
 }
 
 int32_t Delivery::call(CallbackCode code, const ResultBlock& block, uint16_t& accepted) {
     if (!callback_ || !isWindow(client_))
         return 0;
-    return callback_(code, block.count, block.records.handle(), sender_.instance, sender_.task, sender_.window,
-                     sender_.identifier, &accepted);
+    return callback_(code, block.count, block.records.handle(), sender_.instance, sender_.task,
+                     sender_.window, sender_.identifier, &accepted);
 }
 
 bool Delivery::offer(ResultBlock block) {

@@ -36,7 +36,8 @@ void DeviceLog::device(std::string_view format, const tagDISCDEVICE& record) con
     if (path_.empty())
         return;
     std::string entry = deviceLine(format, record);
-    for (const tagDISCDEVICE& nested : scankit::recordsIn<tagDISCDEVICE>(record.nested, record.nestedCount).value_or(Records()))
+    for (const tagDISCDEVICE& nested :
+         scankit::recordsIn<tagDISCDEVICE>(record.nested, record.nestedCount).value_or(Records()))
         entry += "\t" + deviceLine(format, nested);
     write(entry);
 }

@@ -21,7 +21,8 @@ Failure CDiscBindScan::Init(HWND frame, HWND client, uint16_t identifier) {
     if (!run_.network.complaint.empty())
         printError("bindscan: " + run_.network.complaint + "\n");
 
-    window_ = createWindow({"", std::string(texts::serverTitle), std::bind_front(&CDiscBindScan::handle, this), frame});
+    window_ = createWindow(
+        {"", std::string(texts::serverTitle), std::bind_front(&CDiscBindScan::handle, this), frame});
     if (window_ == 0)
         return texts::noWindow;
     Delivery::Sender sender{.instance = currentTask(), .identifier = identifier};

@@ -31,7 +31,8 @@ struct ScanLimits {
     size_t perNetwork = SIZE_MAX;
 };
 
-/// Goes on after `lastObject` in the current server's bindery. That is walkStart again once the scan has ended.
+/// Goes on after `lastObject` in the current server's bindery. That is walkStart again once the scan has
+/// ended.
 Records scanObjects(const Run& run, uint16_t type, uint32_t& lastObject, const ScanLimits& limits);
 
 }

@@ -14,12 +14,14 @@ constexpr size_t enoughSegments = 255;
 Records querySegments(const Run& run, std::string_view name, const tagNETADDR& target) {
     run.log.server(texts::retrievingSegments, name);
     const auto node = target.empty() ? std::nullopt : Diagnostics::begin(run.network, target);
-    const uint8_t router = node ? node->findComponent(Diagnostics::routerComponent) : Diagnostics::noComponent;
+    const uint8_t router =
+        node ? node->findComponent(Diagnostics::routerComponent) : Diagnostics::noComponent;
     Records segments;
     for (bool more = router != Diagnostics::noComponent; more && segments.size() < enoughSegments;) {
         const auto networks = node->knownNetworks(router, segments.size());
         for (const netware::IpxNetwork& network : networks)
-            segments.emplace_back(tagDISCDEVICE{{FamilyIpx, network}}).deviceType = scankit::segmentDeviceType;
+            segments.emplace_back(tagDISCDEVICE{{FamilyIpx, network}}).deviceType =
+                scankit::segmentDeviceType;
         more = networks.size() == Diagnostics::networksPerFetch;
     }
     return segments;
@@ -38,7 +40,9 @@ Networks segmentsShortOfHubs(const Records& segments, const Records& hubs, size_
 
 Records discoverSegments(const Run& run, const Records& servers) {
     const std::string first = run.bindery.fileServerName(run.bindery.defaultConnection());
-    const auto isFirst = [&](const tagDISCDEVICE& server) { return !first.empty() && equalsNoCase(server.name.view(), first); };
+    const auto isFirst = [&](const tagDISCDEVICE& server) {
+        return !first.empty() && equalsNoCase(server.name.view(), first);
+    };
     Records segments;
     if (!first.empty()) {
         const auto known = std::ranges::find_if(servers, isFirst);
@@ -64,7 +68,8 @@ Records findHubsPerSegment(Run& run, const Records& servers, const Records& segm
         if (!attachment.ok())
             continue;
         uint32_t lastObject = netware::walkStart;
-        for (tagDISCDEVICE& hub : scanObjects(run, hubType->number, lastObject, {wanted * segments.size(), &filter, wanted})) {
+        for (tagDISCDEVICE& hub :
+             scanObjects(run, hubType->number, lastObject, {wanted * segments.size(), &filter, wanted})) {
             hub.segmentHub = 1;
             run.log.device(texts::device, hub);
             hubs.push_back(hub);

@@ -30,7 +30,8 @@ std::vector<ObjectType> readObjectTypes(const IniFile& ini) {
         auto fields = splitWords(ini.text(section, key).substr(0, shortValue), " ,\t");
         fields.resize(3);
         if (const auto number = leadingHex(fields[0]))
-            types.push_back({key.substr(0, longestTypeName), *number, fields[1].size() <= longestDeviceType ? fields[1] : "",
+            types.push_back({key.substr(0, longestTypeName), *number,
+                             fields[1].size() <= longestDeviceType ? fields[1] : "",
                              leadingHex(fields[2]).value_or(0) > 0});
     }
     return types;
@@ -82,7 +83,8 @@ Settings Settings::read(const std::string& discoverIni) {
     const int records = number(KeyDevicesPerCycle);
     return {
         .scanPeriod = period < 1ms || period > longestPeriod ? defaultPeriod : period,
-        .recordsPerCycle = static_cast<size_t>(records < 1 ? defaultRecordsPerCycle : std::min(records, mostRecordsPerCycle)),
+        .recordsPerCycle = static_cast<size_t>(records < 1 ? defaultRecordsPerCycle
+                                                           : std::min(records, mostRecordsPerCycle)),
         .diagnostics = number(KeyDiagnostics) != 0,
         .zeroMeansAll = number(KeyZeroMeansAll) == 1,
         .checkForDuplicates = number(KeyCheckForDuplicates) != 0,
@@ -97,7 +99,8 @@ Settings Settings::read(const std::string& discoverIni) {
 }
 
 const ObjectType* Settings::typeNamed(std::string_view name) const {
-    const auto found = std::ranges::find_if(objectTypes, std::bind_front(equalsNoCase, name), &ObjectType::name);
+    const auto found =
+        std::ranges::find_if(objectTypes, std::bind_front(equalsNoCase, name), &ObjectType::name);
     return found != objectTypes.end() ? &*found : nullptr;
 }
 
@@ -106,7 +109,8 @@ const ObjectType* Settings::typeNumbered(uint16_t number) const {
     return found != objectTypes.end() ? &*found : nullptr;
 }
 
-std::optional<Input> Input::read(const std::string& file, const std::string& discoverIni, const Settings& settings) {
+std::optional<Input> Input::read(const std::string& file, const std::string& discoverIni,
+                                 const Settings& settings) {
     const Section list(file, SectionIpxList);
     Input input{list.number(KeyIpxTopology).value_or(0), list.number(KeyDetMediaType).value_or(0) != 0,
                 static_cast<uint16_t>(list.number(KeyDevicesForMediaType).value_or(0))};

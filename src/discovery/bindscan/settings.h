@@ -47,7 +47,8 @@ struct Input {
     std::vector<uint16_t> objectTypes;
 
     /// Nothing when memory ran out.
-    static std::optional<Input> read(const std::string& file, const std::string& discoverIni, const Settings& settings);
+    static std::optional<Input> read(const std::string& file, const std::string& discoverIni,
+                                     const Settings& settings);
 };
 
 }

@@ -18,12 +18,14 @@ constexpr std::string_view pathTooLong = "INI File Name Exceeded Internal Buffer
 constexpr std::string_view completed = "Completed Discovering IPX Devices";
 
 constexpr std::string_view device = "IPX Device. NetAddr:%-s, \tName:%s, \tDevType:%s \tTime:%s\n";
-constexpr std::string_view duplicate = "IPX Device. NetAddr:%-s, \tName:%s, \tDevType:%s. Duplicate !!! \tTime:%s\n";
+constexpr std::string_view duplicate =
+    "IPX Device. NetAddr:%-s, \tName:%s, \tDevType:%s. Duplicate !!! \tTime:%s\n";
 constexpr std::string_view requestFailed = "Config Request For %s Failed\n";
 constexpr std::string_view requestSent = "\nConfig Request For %s Sent\n\n";
 
 constexpr std::string_view attached = "\n\nCurrent File Server Attached To:%s\n\n";
-constexpr std::string_view retrievingSegments = "Retrieving IPX Segments From :%s using Diagnostics Services\n";
+constexpr std::string_view retrievingSegments =
+    "Retrieving IPX Segments From :%s using Diagnostics Services\n";
 
 constexpr std::string_view startTime = "Start Time\n";
 constexpr std::string_view endTime = "End Time\n";

@@ -20,7 +20,8 @@ std::optional<std::vector<T>> recordsIn(HGLOBAL block, size_t count) {
 /// No block for no records.
 template <Record T>
 GlobalBlock blockOf(std::span<const T> records, SourcePlace place = {}) {
-    return GlobalBlock::copyOf({reinterpret_cast<const uint8_t*>(records.data()), records.size_bytes()}, place);
+    return GlobalBlock::copyOf({reinterpret_cast<const uint8_t*>(records.data()), records.size_bytes()},
+                               place);
 }
 
 /// How a block holds names. It always has room for as many of the longest as it holds.

@@ -58,7 +58,8 @@ Word expand(const std::string& token, const Values& values) {
 }
 
 int16_t UIGETCOMMANDLINEFROMINIENTRY(const char* key, char* text, uint16_t size) {
-    const std::string pattern = IniFile(suiteFile(loadString(FileCoreIni))).text(loadString(SectionCommandLine), key ? key : "");
+    const std::string pattern =
+        IniFile(suiteFile(loadString(FileCoreIni))).text(loadString(SectionCommandLine), key ? key : "");
     return copyOut(pattern, text, size) && !pattern.empty();
 }
 
@@ -73,7 +74,8 @@ int16_t UIFORMATCOMMANDLINE(const char* pattern, char* line, uint16_t size, cons
         const Word word = expand(token, values);
         if (!word)
             continue;
-        const std::string blank = !whole.empty() || token.starts_with('-') || token.starts_with('~') ? " " : "";
+        const std::string blank =
+            !whole.empty() || token.starts_with('-') || token.starts_with('~') ? " " : "";
         const bool secret = token.starts_with("-r") || token.starts_with("-w");
         whole += blank + quoteArgument(*word);
         traced += blank + (secret ? token.substr(0, 2) : quoteArgument(*word));

@@ -19,7 +19,8 @@ using P = tagDISCPREFS;
 constexpr NameLayout macSlots{6, true};
 constexpr NameLayout shortNames{20};
 constexpr PrefList macs{{KeyTotalMacs, KeyMacN}, macSlots, &P::macCount, &P::macs};
-constexpr PrefList objectTypes{{KeyTotalObjectTypes, KeyObjectTypeN}, nameList, &P::objectTypeCount, &P::objectTypes};
+constexpr PrefList objectTypes{
+    {KeyTotalObjectTypes, KeyObjectTypeN}, nameList, &P::objectTypeCount, &P::objectTypes};
 constexpr PrefList qndxDevices{{KeyQndxDevList}, shortNames, &P::qndxDeviceCount, &P::qndxDevices};
 constexpr PrefList qndxSubnets{{KeyQndxSubList}, shortNames, &P::qndxSubnetCount, &P::qndxSubnets};
 constexpr PrefList otherDevices{{KeyNonQndxDevList}, shortNames, &P::otherDeviceCount, &P::otherDevices};
@@ -118,19 +119,23 @@ int16_t IGETPREFMAC(const char* file, uint16_t section, uint16_t* count, HGLOBAL
     return readList(open(file, section, name), macs, count, list);
 }
 
-int16_t IGETPREFBINDARY(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name) {
+int16_t IGETPREFBINDARY(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list,
+                        const char* name) {
     return readList(open(file, section, name), objectTypes, count, list);
 }
 
-int16_t IGETPREFQNDXDEVICES(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name) {
+int16_t IGETPREFQNDXDEVICES(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list,
+                            const char* name) {
     return readList(open(file, section, name), qndxDevices, count, list);
 }
 
-int16_t IGETPREFNONQNDXDEVICES(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name) {
+int16_t IGETPREFNONQNDXDEVICES(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list,
+                               const char* name) {
     return readList(open(file, section, name), otherDevices, count, list);
 }
 
-int16_t IGETPREFQNDXSUB(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name, uint32_t* subTypeFunctionality) {
+int16_t IGETPREFQNDXSUB(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name,
+                        uint32_t* subTypeFunctionality) {
     const auto prefs = open(file, section, name);
     if (!clearOutputs(count, list, subTypeFunctionality) || !prefs)
         return 0;

@@ -52,7 +52,8 @@ bool addToList(HWND list, const char* line) {
 }
 
 int16_t UIISDISCCLIENTRUNNING() {
-    return clientWindowExists() || (started(winExec("SCANDESK.EXE")) && waitUntil(clientWindowExists, clientWait));
+    return clientWindowExists() ||
+           (started(winExec("SCANDESK.EXE")) && waitUntil(clientWindowExists, clientWait));
 }
 
 int16_t UIGETSCANDESKWINDOWNAME(char* title, uint16_t size) {

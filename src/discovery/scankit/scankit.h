@@ -21,7 +21,14 @@ enum ListResult : int16_t {
 };
 enum ListMode : uint16_t { ListReplace = 1, ListAppend = 2 };
 
-enum ShowCommand : uint16_t { SW_HIDE = 0, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5, SW_MINIMIZE = 6, SW_SHOWMINNOACTIVE = 7 };
+enum ShowCommand : uint16_t {
+    SW_HIDE = 0,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_SHOW = 5,
+    SW_MINIMIZE = 6,
+    SW_SHOWMINNOACTIVE = 7
+};
 
 struct WindowSearch {
     HINSTANCE instance = 0;
@@ -40,7 +47,8 @@ int16_t UITRIMSTRING(char* text);
 uint16_t WGETTOTALENTRIES(const char* list, uint32_t length);
 /// The IP address under the mask, or the IPX network with an empty node.
 int16_t UIGETSUBNETFORDEVICE(const tagNETADDR* device, const tagNETADDR* mask, tagNETADDR* subnet);
-int16_t UIDOESDEVICEBELONGTOSUBNET(const tagNETADDR* subnet, const tagNETADDR* mask, const tagNETADDR* device);
+int16_t UIDOESDEVICEBELONGTOSUBNET(const tagNETADDR* subnet, const tagNETADDR* mask,
+                                   const tagNETADDR* device);
 /// Parses "first-last" or one IP address; the outputs are in order.
 int16_t UIGETNETADDRRANGE(tagNETADDR* first, tagNETADDR* last, const char* text);
 /// Counting and stepping number addresses in base 255, so no step ends in .255.
@@ -112,7 +120,8 @@ int16_t IUPDATEHOPCOUNT(int16_t hops);
 int16_t UIGETDEFAULTROUTERCOMMSTR(char* community, uint16_t size);
 /// A device's read community: that of comstr.ini when `isDefaultRouter` is 1, else the database's, else the
 /// default. Fails only when it does not fit.
-int16_t UIGETCOMMSTR(int32_t db, const tagNETADDR* address, uint16_t isDefaultRouter, char* community, uint16_t size);
+int16_t UIGETCOMMSTR(int32_t db, const tagNETADDR* address, uint16_t isDefaultRouter, char* community,
+                     uint16_t size);
 /// Stores a read community, adding the device when it is missing.
 int16_t UIUPDATECOMMSTR(int32_t db, const tagNETADDR* address, const char* community);
 
@@ -127,9 +136,12 @@ int16_t IGETIPXPREFERENCES(const char* file, HGLOBAL* block, const char* name);
 // One list, laid out as in tagDISCPREFS. Each fails when its key is absent or empty.
 int16_t IGETPREFMAC(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name);
 int16_t IGETPREFBINDARY(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name);
-int16_t IGETPREFQNDXDEVICES(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name);
-int16_t IGETPREFQNDXSUB(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name, uint32_t* subTypeFunctionality);
-int16_t IGETPREFNONQNDXDEVICES(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name);
+int16_t IGETPREFQNDXDEVICES(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list,
+                            const char* name);
+int16_t IGETPREFQNDXSUB(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list, const char* name,
+                        uint32_t* subTypeFunctionality);
+int16_t IGETPREFNONQNDXDEVICES(const char* file, uint16_t section, uint16_t* count, HGLOBAL* list,
+                               const char* name);
 
 // One value. Each but the last fails when its key is absent or empty.
 int16_t IGETPREFUPDATEINPUTFILEFLAG(const char* file, uint16_t section, uint16_t* value, const char* name);
@@ -180,7 +192,8 @@ int16_t UIDELETEALLENTRIES(const char* file, const char* section, const char* pa
 // Blocks of tagDISCDEVICE. A copy has nested blocks of its own.
 
 /// Copies the used records from index `first` on. Fails when there are none.
-int16_t UICOPYOVERFLOWDEVICES(HGLOBAL source, uint16_t count, uint16_t first, HGLOBAL* copy, uint16_t* copied);
+int16_t UICOPYOVERFLOWDEVICES(HGLOBAL source, uint16_t count, uint16_t first, HGLOBAL* copy,
+                              uint16_t* copied);
 /// Copies every record, used or not.
 int16_t UICOPYDISCDEVICEHANDLEDATA(HGLOBAL* copy, uint16_t* copied, HGLOBAL source, uint16_t count);
 }

@@ -47,7 +47,8 @@ void Section::removeEntries(std::string_view pattern, size_t kept) {
     if (prefix == pattern.npos || prefix == 0)
         return;
     for (const std::string& key : ini_.keys(name_))
-        if (key.starts_with(pattern.substr(0, prefix)) && key.find_first_not_of("0123456789", prefix) == key.npos &&
+        if (key.starts_with(pattern.substr(0, prefix)) &&
+            key.find_first_not_of("0123456789", prefix) == key.npos &&
             !isNumberUpTo(key.substr(prefix), kept))
             ini_.removeKey(name_, key);
 }

@@ -24,12 +24,14 @@ constexpr int lastMinute = 59;
 std::optional<Section> open(StringId file, uint16_t section) {
     const std::string path = suiteFile(loadString(file));
     std::error_code error;
-    if (path.empty() || loadString(section).empty() || (std::filesystem::exists(hostPath(path), error) && !readFile(path)))
+    if (path.empty() || loadString(section).empty() ||
+        (std::filesystem::exists(hostPath(path), error) && !readFile(path)))
         return std::nullopt;
     return Section(path, section);
 }
 
-std::optional<std::string> readSetting(StringId file, uint16_t section, uint16_t key, size_t longest = shortValue) {
+std::optional<std::string> readSetting(StringId file, uint16_t section, uint16_t key,
+                                       size_t longest = shortValue) {
     const auto settings = open(file, section);
     return settings && !loadString(key).empty() ? std::optional(settings->text(key, longest)) : std::nullopt;
 }
@@ -49,7 +51,8 @@ std::optional<int> readNumber(uint16_t section, uint16_t key) {
 }
 
 bool readAddress(StringId key, size_t longest, tagNETADDR* address) {
-    return clearOutputs(address) && bNmTextToAddr(*address, readSetting(FileCoreIni, SectionSuite, key, longest).value_or(""));
+    return clearOutputs(address) &&
+           bNmTextToAddr(*address, readSetting(FileCoreIni, SectionSuite, key, longest).value_or(""));
 }
 
 bool writeAddress(StringId key, const tagNETADDR* address) {
@@ -176,11 +179,13 @@ int16_t IUPDATEHOPCOUNT(int16_t hops) {
 }
 
 int16_t UIGETDEFAULTROUTERCOMMSTR(char* community, uint16_t size) {
-    const std::string text = readSetting(FileCommunities, SectionStrings, KeyDefaultRouterCommunity).value_or("");
+    const std::string text =
+        readSetting(FileCommunities, SectionStrings, KeyDefaultRouterCommunity).value_or("");
     return !text.empty() && copyOut(text, community, size);
 }
 
-int16_t UIGETCOMMSTR(HDEVDB db, const tagNETADDR* address, uint16_t isDefaultRouter, char* community, uint16_t size) {
+int16_t UIGETCOMMSTR(HDEVDB db, const tagNETADDR* address, uint16_t isDefaultRouter, char* community,
+                     uint16_t size) {
     return (isDefaultRouter == 1 && UIGETDEFAULTROUTERCOMMSTR(community, size)) ||
            copyOut(readCommunityOf(db, address), community, size);
 }
@@ -188,7 +193,8 @@ int16_t UIGETCOMMSTR(HDEVDB db, const tagNETADDR* address, uint16_t isDefaultRou
 int16_t UIUPDATECOMMSTR(HDEVDB db, const tagNETADDR* address, const char* community) {
     if (db <= 0 || !address || address->empty() || !hasText(community) || !bBeginDevAccess(db))
         return 0;
-    const bool written = bLockDevDbWrite(db) && vSetDevAttr(db, findOrAddDevice(db, *address), DA_RDCOMMUNITY, community);
+    const bool written =
+        bLockDevDbWrite(db) && vSetDevAttr(db, findOrAddDevice(db, *address), DA_RDCOMMUNITY, community);
     return vEndDevAccess(db) && written;
 }
 

@@ -21,7 +21,8 @@ bool copyNested(tagDISCDEVICE& record) {
 
 enum class OnFailedRecord { Keep, LeaveOut };
 
-bool copyRecords(std::vector<tagDISCDEVICE> records, OnFailedRecord onFailure, HGLOBAL* copy, uint16_t* copied) {
+bool copyRecords(std::vector<tagDISCDEVICE> records, OnFailedRecord onFailure, HGLOBAL* copy,
+                 uint16_t* copied) {
     GlobalBlock block = GlobalBlock::allocate(records.size() * sizeof(tagDISCDEVICE));
     if (!block)
         return false;
@@ -35,7 +36,8 @@ bool copyRecords(std::vector<tagDISCDEVICE> records, OnFailedRecord onFailure, H
 
 }
 
-int16_t UICOPYOVERFLOWDEVICES(HGLOBAL source, uint16_t count, uint16_t first, HGLOBAL* copy, uint16_t* copied) {
+int16_t UICOPYOVERFLOWDEVICES(HGLOBAL source, uint16_t count, uint16_t first, HGLOBAL* copy,
+                              uint16_t* copied) {
     auto records = recordsIn<tagDISCDEVICE>(source, count);
     if (!clearOutputs(copy, copied) || !records || first >= count)
         return 0;
@@ -46,7 +48,8 @@ int16_t UICOPYOVERFLOWDEVICES(HGLOBAL source, uint16_t count, uint16_t first, HG
 
 int16_t UICOPYDISCDEVICEHANDLEDATA(HGLOBAL* copy, uint16_t* copied, HGLOBAL source, uint16_t count) {
     auto records = recordsIn<tagDISCDEVICE>(source, count);
-    return clearOutputs(copy, copied) && records && copyRecords(std::move(*records), OnFailedRecord::Keep, copy, copied);
+    return clearOutputs(copy, copied) && records &&
+           copyRecords(std::move(*records), OnFailedRecord::Keep, copy, copied);
 }
 
 }

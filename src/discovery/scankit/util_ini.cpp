@@ -79,7 +79,8 @@ ListResult readList(const InputList<Entry>& list, const char* file, uint16_t* co
 }
 
 template <class Entry>
-ListResult writeList(const InputList<Entry>& list, const char* file, uint16_t count, HGLOBAL block, uint16_t mode) {
+ListResult writeList(const InputList<Entry>& list, const char* file, uint16_t count, HGLOBAL block,
+                     uint16_t mode) {
     if (!file || (mode != ListReplace && mode != ListAppend))
         return ListBadFile;
     const auto added = unpack<Entry>(block, block != 0 ? count : 0);

@@ -59,7 +59,8 @@ int16_t UIGETSUBNETFORDEVICE(const tagNETADDR* device, const tagNETADDR* mask, t
     return device && mask && subnet && bGetNetworkPart(*device, *mask, *subnet);
 }
 
-int16_t UIDOESDEVICEBELONGTOSUBNET(const tagNETADDR* subnet, const tagNETADDR* mask, const tagNETADDR* device) {
+int16_t UIDOESDEVICEBELONGTOSUBNET(const tagNETADDR* subnet, const tagNETADDR* mask,
+                                   const tagNETADDR* device) {
     tagNETADDR own;
     return subnet && UIGETSUBNETFORDEVICE(device, mask, &own) && own == *subnet;
 }

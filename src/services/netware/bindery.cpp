@@ -76,7 +76,8 @@ std::optional<PropertyInfo> Bindery::nextProperty(const ObjectInfo& object, uint
     return PropertyInfo{property.name, !property.value.empty()};
 }
 
-std::optional<ValueSegment> Bindery::readProperty(const ObjectInfo& object, std::string_view property, size_t segment) const {
+std::optional<ValueSegment> Bindery::readProperty(const ObjectInfo& object, std::string_view property,
+                                                  size_t segment) const {
     ValueSegment result;
     const size_t start = (segment - 1) * result.bytes.size();
     for (const Property& each : propertiesOf(object)) {

@@ -81,14 +81,18 @@ struct Statement {
     std::string_view keyword;
     bool (*add)(Description&, Words); ///< Gets at least one word.
 };
-constexpr Statement statements[] = {
-    {"server", addServer}, {"network", addNetworks}, {"object", addObject}, {"property", addProperty}, {"node", addNodes}};
+constexpr Statement statements[] = {{"server", addServer},
+                                    {"network", addNetworks},
+                                    {"object", addObject},
+                                    {"property", addProperty},
+                                    {"node", addNodes}};
 
 bool addLine(Description& description, Words words) {
     if (words.empty() || words[0].starts_with('#'))
         return true;
     const Statement* const statement = std::ranges::find(statements, words[0], &Statement::keyword);
-    return statement != std::end(statements) && words.size() > 1 && statement->add(description, words.subspan(1));
+    return statement != std::end(statements) && words.size() > 1 &&
+           statement->add(description, words.subspan(1));
 }
 
 }

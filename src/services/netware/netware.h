@@ -49,7 +49,8 @@ public:
     std::optional<ObjectInfo> nextObject(uint16_t type, uint32_t& lastId) const;
     std::optional<PropertyInfo> nextProperty(const ObjectInfo& object, uint32_t& sequence) const;
     /// Segments are numbered from 1.
-    std::optional<ValueSegment> readProperty(const ObjectInfo& object, std::string_view property, size_t segment) const;
+    std::optional<ValueSegment> readProperty(const ObjectInfo& object, std::string_view property,
+                                             size_t segment) const;
 
 private:
     const FileServer* serverOf(Connection connection) const;
