@@ -7,12 +7,14 @@
 #include "companions/marquell/marquell.h"
 #include "companions/mordex2/mordex2.h"
 #include "companions/nodetap/nodetap.h"
+#include "companions/scandesk/scandesk.h"
 #include "companions/toposerver/toposerver.h"
 #include "companions/tressan/tressan.h"
 #include "companions/vestrel/vestrel.h"
 #include "companions/watchdog/watchdog.h"
 #include "companions/whoscan/whoscan.h"
 #include "discovery/arpsweep/arpsweep.h"
+#include "discovery/bindscan/bindscan.h"
 #include "discovery/nodescan/nodescan.h"
 #include "hostsync/hostlink.h"
 #include "launcher/devices_command.h"
@@ -50,6 +52,8 @@ void registerSuite() {
     registerProgram(companions::hostCommandProgram());
     registerProgram(discovery::arpsweepProgram());
     registerProgram(discovery::nodescanProgram());
+    registerProgram(bindscan::bindscanProgram());
+    registerProgram(companions::scandeskProgram());
     registerProgram(companions::kardelProgram());
     registerProgram(companions::tressanProgram());
     registerProgram(companions::nodetapProgram());
