@@ -32,32 +32,25 @@
 namespace norvessa::launcher {
 
 void registerSuite() {
-    registerTranslatorModules();
-    registerProgram(devicesProgram());
-    registerProgram(bootcfg::netbootdProgram());
-    registerProgram(marquell::marquellProgram());
-    registerProgram(mapview::segmapProgram());
-    registerProgram(mapview::mapfeedProgram());
+    // Commands of their own.
+    for (const auto program : {devicesProgram, companions::hostWindowProgram, companions::hostCommandProgram,
+                               polling::statmonProgram, polling::gridmonProgram, hostsync::hostlinkProgram,
+                               discovery::arpsweepProgram, discovery::nodescanProgram,
+                               bindscan::bindscanProgram, companions::scandeskProgram, mapview::segmapProgram,
+                               mapview::mapfeedProgram, paneld::paneldProgram, nodediag::nodediagProgram,
+                               sheetd::sheetdProgram, bootcfg::netbootdProgram, marquell::marquellProgram})
+        registerProgram(program());
+
+    // Started only by other programs.
+    for (const auto program :
+         {companions::mordex2Program, companions::watchdogProgram, companions::kardelProgram,
+          companions::tressanProgram, companions::nodetapProgram, companions::whoscanProgram})
+        registerProgram(program());
     toposerver::registerTopologyServers();
+
+    // Loaded by name.
+    registerTranslatorModules();
     mechanisms::registerPopupMechanisms();
-    registerProgram(paneld::paneldProgram());
-    registerProgram(nodediag::nodediagProgram());
-    registerProgram(sheetd::sheetdProgram());
-    registerProgram(polling::statmonProgram());
-    registerProgram(polling::gridmonProgram());
-    registerProgram(companions::mordex2Program());
-    registerProgram(hostsync::hostlinkProgram());
-    registerProgram(companions::watchdogProgram());
-    registerProgram(companions::hostWindowProgram());
-    registerProgram(companions::hostCommandProgram());
-    registerProgram(discovery::arpsweepProgram());
-    registerProgram(discovery::nodescanProgram());
-    registerProgram(bindscan::bindscanProgram());
-    registerProgram(companions::scandeskProgram());
-    registerProgram(companions::kardelProgram());
-    registerProgram(companions::tressanProgram());
-    registerProgram(companions::nodetapProgram());
-    registerProgram(companions::whoscanProgram());
     companions::registerVestrel();
     registerStatndb();
 }

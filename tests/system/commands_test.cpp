@@ -29,8 +29,8 @@ TEST_F(RealDesktopTest, EveryProgramRunsInTheSampleAndStopEndsThemCleanly) {
     }));
 
     std::vector<std::unique_ptr<Process>> others;
-    for (const char* line :
-         {"nodescan -g0", "bindscan -g0", "segmap -n127.10.2.1", "hostlink", "statmon", "mapfeed"})
+    for (const char* line : {"nodescan -g0", "bindscan -fipxscan.ini -g0", "segmap -n127.10.2.1", "hostlink",
+                             "statmon", "mapfeed"})
         EXPECT_EQ(others.emplace_back(start(line))->wait(), 0) << line << ": " << others.back()->errors();
     for (const char* line : {"arpsweep -g0", "gridmon", "paneld", "sheetd", "marquell", "scandesk",
                              "nodediag /ShowNode -n127.10.1.1"})

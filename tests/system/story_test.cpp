@@ -1,5 +1,6 @@
 // One operator's day on the sample network, from an empty database, on the virtual clock.
 #include "companions/hostplatform/host_platform.h"
+#include "companions/scandesk/scandesk.h"
 #include "launcher/sample/sample.h"
 #include "launcher/suite.h"
 #include "mapview/segmap/frame.h"
@@ -114,12 +115,9 @@ TEST_F(Story, FromDiscoveryToAFailingBridge) {
     EXPECT_EQ(devicesOf(FamilyIp) - before, 9);
     EXPECT_EQ(devicesOf(FamilyNone), 6) << "ring stations are known by their MAC addresses";
     winExec("scandesk");
-    for (auto* const button :
-         ui::widgetOf(findWindowByTitle("DiscoveryClient"))->findChildren<QAbstractButton*>())
-        if (button->text().contains("Start"))
-            button->click();
+    click(findWindowByTitle("DiscoveryClient"), companions::ScandeskStart);
     runFor(30min);
-    EXPECT_GT(devicesOf(FamilyIpx), 3);
+    EXPECT_EQ(devicesOf(FamilyIpx), 16) << "3 servers, 3 segments, 4 hubs, a print server and 5 more nodes";
 
     EXPECT_THAT(boxes->texts(), testing::IsEmpty());
     shutDownSuite();
