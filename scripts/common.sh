@@ -1,6 +1,6 @@
 # Shared by ./test and ./run: installs missing packages and builds. Sourced from the repository's root.
 
-build_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libqt6svg6-dev libgl-dev fonts-liberation
+build_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgl-dev fonts-liberation
     libboost-context-dev libsnmp-dev libsqlite3-dev libsimpleini-dev libfmt-dev libgtest-dev libgmock-dev
     libbenchmark-dev)
 test_packages=(snmp tftp-hpa curl bootpc dnsmasq-base xvfb xauth xdotool imagemagick poppler-utils iproute2
