@@ -24,9 +24,15 @@ TEST_F(RealDesktopTest, TheSegmapCommandSavesWhatTheOperatorDragged) {
         return contains(run({suiteCommand("norvessa"), "devices", "list"}, environment).output, "snmp");
     }));
 
-    display.xdotool(splitWords("windowfocus --sync " + frame + " mousemove --window " + frame +
-                               " 36 56 mousedown 1 mousemove_relative 400 30 mouseup 1 key alt+e a alt+m s"));
-    const std::string dialog = display.awaitWindow("^Save Map File");
+    display.xdotool(
+        splitWords("mousemove --window " + frame + " 36 56 mousedown 1 mousemove_relative 400 30 mouseup 1"));
+    // Edit > Include All, Map > Save. With no window manager, keys are lost while a menu opens or closes.
+    std::string dialog;
+    for (int attempt = 0; attempt < 4 && dialog.empty(); ++attempt) {
+        for (const char* key : {"alt+e", "a", "alt+m", "s"})
+            display.xdotool({"windowfocus", "--sync", frame, "sleep", "0.3", "key", key});
+        dialog = display.awaitWindow("^Save Map File");
+    }
     ASSERT_NE(dialog, "");
     ASSERT_TRUE(eventually([&] {
         display.xdotool({"windowfocus", dialog, "key", "Return"});
