@@ -71,10 +71,11 @@ bool seedDevices(const SampleNetwork::Site& site) {
 }
 
 void startPrograms(const SampleNetwork::Site& site) {
-    for (const char* name : {"norvessa", "hostlink", "statmon"})
+    for (const char* name : {"hostlink", "statmon"})
         startProgram({name});
     startProgram({"netbootd"}, Show::Minimized);
     startProgram({"segmap", "-n" + site.representative().text()});
+    startProgram({"norvessa"}); // Last, or the map would cover it.
 }
 
 /// Until the host platform's window is closed or the desktop ends.
