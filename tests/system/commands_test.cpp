@@ -50,6 +50,15 @@ TEST_F(RealDesktopTest, EveryProgramRunsInTheSampleAndStopEndsThemCleanly) {
                 Not(testing::ContainsRegex("leaked block|did not end|tarmok|selvane|qxvet")));
 }
 
+TEST(Sample, LeavesTheDefaultHomeAlone) {
+    ASSERT_TRUE(enterNetworkNamespace());
+    const TemporaryFolder user;
+    Process sample({suiteCommand("norvessa-sample")}, {{"NORVESSA_HOME", ""}, {"HOME", user.path()}});
+    EXPECT_EQ(sample.wait(), 2);
+    EXPECT_THAT(sample.errors(), HasSubstr("NORVESSA_HOME"));
+    EXPECT_TRUE(std::filesystem::is_empty(user.path()));
+}
+
 TEST_F(RealDesktopTest, TheInstalledSuiteRunsFromItsPrefix) {
     const TemporaryFolder prefix;
     const Finished install = run({"cmake", "--install", buildPath(""), "--prefix", prefix.path()});
