@@ -57,6 +57,7 @@ public:
     std::optional<std::string> run() {
         attachOpenView(dialog_, mode_ == Open ? "&Open" : "Delete", mode_ == Open ? "Cancel" : "Exit");
         showPattern(inHome(pattern_));
+        ui::focusItem(dialog_, FileNameEdit); // A typed name replaces the pattern.
         return ui::runModal(dialog_) == ui::IDOK ? std::optional(chosen_) : std::nullopt;
     }
 

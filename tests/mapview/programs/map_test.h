@@ -108,6 +108,8 @@ struct MapTest : DesktopTest {
     void chooseFile(Command command, std::string_view name) const {
         click(window, command);
         const HWND dialog = enumWindows().back();
+        EXPECT_TRUE(ui::findControl<QLineEdit>(dialog, FileNameEdit)->hasSelectedText())
+            << "a typed name must replace the proposed one";
         type(dialog, FileNameEdit, name);
         click(dialog, ui::IDOK);
     }
