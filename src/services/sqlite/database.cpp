@@ -128,10 +128,6 @@ SqlValue Database::value(std::string_view sql, const SqlRow& parameters) {
     return rows && !rows->empty() ? rows->front().front() : SqlValue();
 }
 
-int64_t Database::lastInsertedId() const {
-    return sqlite3_last_insert_rowid(connection_);
-}
-
 int Database::changedRows() const {
     return sqlite3_changes(connection_);
 }

@@ -55,7 +55,6 @@ public:
     /// The first column of the first row; NULL when there is none or on failure.
     SqlValue value(std::string_view sql, const SqlRow& parameters = {});
 
-    int64_t lastInsertedId() const;
     /// Rows changed by the last statement.
     int changedRows() const;
     bool inTransaction() const;
