@@ -25,22 +25,34 @@ it finds in the device database. Settings: DISCOVER.INI and ipxscan.ini.
 )";
 
 constexpr std::string_view windowClassName = "ScanDesk";
-/// Sent. wParam: the number of records; lParam: their block. Answers whether they were taken.
-constexpr MessageId recordsMessage = WM_USER + 100;
+/// Sent. lParam: the Records that were stored.
+constexpr MessageId storedMessage = WM_USER + 100;
 /// Posted. wParam: the server's task.
 constexpr MessageId runEndedMessage = WM_USER + 101;
+/// Sent when records could not be stored. wParam: the server's task.
+constexpr MessageId refusedMessage = WM_USER + 102;
 constexpr uint16_t watchTimer = 1;
 constexpr Millis watchPeriod = 1s;
 /// A busy database is tried again this often before the job is given up.
 constexpr int mostRefusals = 5;
 
+using Records = std::vector<tagDISCDEVICE>;
+
+/// Stores on the server's behalf: a wait for the database inside a sent message would freeze the window.
 int32_t discoveryCallback(uint16_t code, uint16_t count, HGLOBAL block, HINSTANCE, TaskId task, HWND,
                           uint16_t, uint16_t* accepted) {
     const HWND client = findWindowByClass(windowClassName);
-    if (code == CallbackEnd)
+    if (code == CallbackEnd) {
         postMessage(client, runEndedMessage, task);
-    else if (!sendMessage(client, recordsMessage, count, block))
+        return 0;
+    }
+    Records records = recordsIn<tagDISCDEVICE>(block, count).value_or(Records());
+    std::erase_if(records, [](const tagDISCDEVICE& record) { return record.address.empty(); });
+    if (!storeDevices(records)) {
+        sendMessage(client, refusedMessage, task);
         return restRefused;
+    }
+    sendMessage(client, storedMessage, 0, toLParam(&records));
     *accepted = count;
     return 0;
 }
@@ -59,10 +71,7 @@ public:
         attachScandeskView(window_);
         panel_.setStatus("Press Start to look for IPX devices.");
         showWindow(window_, show);
-        const int status = runMessageLoop();
-        // BINDSCAN may be waiting for the database inside this object.
-        waitUntil([this] { return storing_ == 0; });
-        return status;
+        return runMessageLoop();
     }
 
 private:
@@ -98,25 +107,18 @@ private:
             finish(fmt::format("{}: {} found.", loadString(StatusIpxCompleted), listed_.size()));
     }
 
-    bool take(HGLOBAL block, uint16_t count) {
-        auto records = recordsIn<tagDISCDEVICE>(block, count).value_or(std::vector<tagDISCDEVICE>());
-        std::erase_if(records, [](const tagDISCDEVICE& record) { return record.address.empty(); });
-        ++storing_;
-        const bool stored = storeDevices(records);
-        --storing_;
-        if (!stored) {
-            if (++refusals_ < mostRefusals)
-                return false;
+    void onRefused() {
+        if (++refusals_ == mostRefusals)
             finish("The device database cannot be written: " + devDbErrorText());
-            return true;
-        }
+    }
+
+    void onStored(const Records& records) {
         refusals_ = 0;
         for (const tagDISCDEVICE& record : records)
             if (listed_.insert(record.address).second)
                 list(record);
         if (job_)
             goOn("");
-        return true;
     }
 
     void list(const tagDISCDEVICE& record) {
@@ -128,11 +130,13 @@ private:
     LRESULT handle(const MSG& msg) {
         if (msg.message == WM_QNDX_GET_CALLBACK)
             return reinterpret_cast<LRESULT>(DiscoveryCallback(discoveryCallback));
-        if (msg.message == recordsMessage)
-            return take(static_cast<HGLOBAL>(msg.lParam), msg.wParam);
 
         if (msg.message == WM_COMMAND && msg.wParam == ScandeskStart && !job_)
             start();
+        else if (msg.message == storedMessage)
+            onStored(*fromLParam<const Records>(msg.lParam));
+        else if (msg.message == refusedMessage && job_ && job_->isServer(msg.wParam))
+            onRefused();
         else if (msg.message == runEndedMessage && job_ && job_->isServer(msg.wParam))
             onRunEnded();
         else if (msg.message == WM_TIMER && job_ && !job_->serverRunning() &&
@@ -148,7 +152,6 @@ private:
     std::optional<DiscoveryJob> job_;
     std::set<tagNETADDR> listed_;
     int refusals_ = 0;
-    int storing_ = 0;
     const HWND window_ = createWindow({std::string(windowClassName), std::string(loadString(TitleClient)),
                                        std::bind_front(&Scandesk::handle, this)});
     StatusPanel panel_{window_};

@@ -34,7 +34,8 @@ std::optional<tagDISCDEVICE> recordOf(const Run& run, const ObjectInfo& object) 
     tagDISCDEVICE record{addressOf(run.bindery, object)};
     if (object.name.size() <= longestRecordName)
         record.name = object.name;
-    record.deviceType = type->deviceType;
+    if (type->deviceType.size() < sizeof record.deviceType)
+        record.deviceType = type->deviceType;
     if (type->nodeIsMac)
         record.mac = record.address.node;
     return record.address.empty() ? std::nullopt : std::optional(record);

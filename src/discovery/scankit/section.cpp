@@ -27,12 +27,12 @@ std::optional<int> Section::number(uint16_t key) const {
     return trim(value).empty() ? std::nullopt : std::optional(leadingNumber(value));
 }
 
-Texts Section::entries(NumberedList list, size_t longest) const {
+Texts Section::entries(NumberedList list) const {
     const int count = std::min<int>(number(list.count).value_or(0), UINT16_MAX);
     Texts found;
     for (int number = 1; number <= count; ++number)
         if (const std::string entry = ini_.text(name_, entryKey(list, number)); !trim(entry).empty())
-            found.emplace_back(trim(entry).substr(0, longest));
+            found.emplace_back(trim(entry).substr(0, shortValue));
     return found;
 }
 

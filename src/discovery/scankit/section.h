@@ -26,7 +26,7 @@ public:
     /// Nothing for a key that is absent or empty.
     std::optional<int> number(uint16_t key) const;
     /// The entries that are not empty.
-    Texts entries(NumberedList list, size_t longest = shortValue) const;
+    Texts entries(NumberedList list) const;
 
     void set(uint16_t key, std::string_view value) { ini_.set(name_, loadString(key), value); }
     void set(uint16_t key, int value) { set(key, std::to_string(value)); }

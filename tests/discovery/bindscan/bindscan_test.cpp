@@ -174,6 +174,11 @@ TEST_F(Bindscan, OnlyObjectsWithATableEntryAndAnAddressAreReported) {
                 ElementsAre("00001234:0A3C7E010203"));
     EXPECT_EQ(records.at(0).deviceType.view(), "NINE");
     EXPECT_EQ(records.at(0).mac, MacAddress());
+
+    // Cut to fit, the name would be that of another type.
+    setSetting("DISCOVER.INI", "NetWareBindaryObjectTypes", "OT_NINE", "9," + std::string(25, 'T'));
+    found("[IPXPref]\nTotalIPXObjectTypes=1\nIPXObjectType1=OT_NINE\n");
+    EXPECT_EQ(records.at(0).deviceType.view(), "");
 }
 
 TEST_F(Bindscan, SegmentsComeFromAnotherServerAndAreLimited) {

@@ -97,6 +97,30 @@ TEST_F(Scandesk, EitherProgramNoticesTheOthersEnd) {
     EXPECT_FALSE(fileExists("disc1.tmp"));
 }
 
+TEST_F(Scandesk, ABusyDatabaseIsTriedAgainButNotForEver) {
+    std::optional<DevDb> busy(std::in_place, DevDb::Update);
+    EXPECT_THAT(discover(), StartsWith("The device database cannot be written: "));
+    runFor(10s);
+    EXPECT_EQ(findTask("bindscan"), 0);
+
+    click(window, ScandeskStart);
+    runFor(8s);
+    busy.reset();
+    EXPECT_TRUE(pumpUntil([this] { return ui::isItemEnabled(window, ScandeskStart); }, 10min));
+    EXPECT_THAT(stored(), SizeIs(16));
+}
+
+TEST_F(Scandesk, ClosesAtOnceWhileTheDatabaseIsBusy) {
+    const DevDb busy(DevDb::Update);
+    click(window, ScandeskStart);
+    runFor(1s);
+    postMessage(window, WM_CLOSE);
+    settle();
+    EXPECT_EQ(findTask("scandesk"), 0);
+    runFor(10s);
+    EXPECT_EQ(findTask("bindscan"), 0);
+}
+
 TEST(BindscanCommand, WritesItsLogAndExitsByItself) {
     const TemporaryFolder home;
     ASSERT_TRUE(replaceHostFile(home.path() / "netware.txt", shippedFile("sample/netware.txt")));
