@@ -90,14 +90,14 @@ public:
                 return;
     }
 
-    void mergeSwitch(const tagNETADDR& address) {
-        const auto found = std::ranges::find(model_.switches, address, &MapObject::address);
+    void mergeSwitch(const ListedSwitch& listed) {
+        const auto found = std::ranges::find(model_.switches, listed.address, &MapObject::address);
         if (found == model_.switches.end()) {
-            append(model_.switches, {{address}});
+            append(model_.switches, {{listed.address, "", listed.status}});
             return;
         }
         found->name.clear();
-        found->status = StatusActive;
+        found->status = listed.status;
     }
 
 private:
@@ -184,14 +184,14 @@ void settleStates(MapModel& model) {
 
 }
 
-bool mergeTopology(MapModel& model, const tagTOPOREPLY& reply, std::span<const tagNETADDR> switches) {
+bool mergeTopology(MapModel& model, const tagTOPOREPLY& reply, std::span<const ListedSwitch> switches) {
     Merger merger(model);
     markAsNotReported(model);
     for (const TopoBridge& bridge : reply.bridges)
         merger.mergeBridge(bridge);
     takeMembers(model, reply);
-    for (const tagNETADDR& address : switches)
-        merger.mergeSwitch(address);
+    for (const ListedSwitch& listed : switches)
+        merger.mergeSwitch(listed);
     vOrderSegments(model);
     vPlaceObjects(model);
     dropPlaceholders(model, reply, merger.wasEmpty());

@@ -69,19 +69,27 @@ void pollSwitchRequest(MapFrame& frame) {
     if (keepsWaiting(*frame.requests.switchTable, state))
         return;
     endSwitchRequest(frame);
-    if (state == RequestDone)
-        frame.requests.reportedSwitches = setupq::readSwitchReply(reply.handle());
-    else
+    MapRequests& requests = frame.requests;
+    if (state == RequestDone) {
+        requests.reportedSwitches = setupq::readSwitchReply(reply.handle());
+    } else {
+        requests.silentSwitches.push_back(requests.candidates[requests.candidatesAsked - 1]);
         askNextCandidate(frame);
+    }
 }
 
-/// The candidates that no switch reported, then the reported ones.
-std::vector<tagNETADDR> switchList(const MapRequests& requests) {
-    std::vector<tagNETADDR> list = requests.candidates;
-    std::erase_if(list, [&](const tagNETADDR& address) {
+/// The candidates that no switch reported, then the reported ones. A switch that was asked and did not answer
+/// shows as not answering, even when another lists it.
+std::vector<ListedSwitch> switchList(const MapRequests& requests) {
+    std::vector<tagNETADDR> addresses = requests.candidates;
+    std::erase_if(addresses, [&](const tagNETADDR& address) {
         return std::ranges::count(requests.reportedSwitches, address);
     });
-    list.insert(list.end(), requests.reportedSwitches.begin(), requests.reportedSwitches.end());
+    addresses.insert(addresses.end(), requests.reportedSwitches.begin(), requests.reportedSwitches.end());
+    std::vector<ListedSwitch> list;
+    for (const tagNETADDR& address : addresses)
+        list.push_back(
+            {address, std::ranges::count(requests.silentSwitches, address) ? StatusCritical : StatusActive});
     return list;
 }
 

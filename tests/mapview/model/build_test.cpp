@@ -34,7 +34,10 @@ std::vector<int> randomParents(unsigned seed) {
 struct MapBuild : testing::Test {
     bool merge(std::vector<TopoBridge> bridges, std::vector<TopoSegment> segments = {},
                std::vector<tagNETADDR> switches = {}) {
-        return mergeTopology(model, {.bridges = bridges, .segments = segments}, switches);
+        std::vector<ListedSwitch> listed;
+        for (const tagNETADDR& address : switches)
+            listed.push_back({address});
+        return mergeTopology(model, {.bridges = bridges, .segments = segments}, listed);
     }
     tagSEGMENTREC& segment(int number) { return model.segments.at(iFindSegment(model, segmentNo(number))); }
 
