@@ -157,6 +157,27 @@ bool bBuildLevRayList(MapFrame& frame, const MapRequests& answers) {
     return true;
 }
 
+/// What a tick of a request's timer did. Failed: the topology request, which ends the map.
+enum class Poll { Polled, Failed, NoRequest };
+
+/// NoRequest for a tick that came after its request had ended.
+Poll pollRequestOf(MapFrame& frame, uint16_t timer) {
+    const MapRequests& requests = frame.requests;
+    if (timer == SwitchTimer && requests.switchTable) {
+        pollSwitchRequest(frame);
+        return Poll::Polled;
+    }
+    if (timer == TopologyTimer && requests.topology)
+        return pollTopologyRequest(frame) ? Poll::Polled : Poll::Failed;
+    return Poll::NoRequest;
+}
+
+/// Once both requests have ended.
+void buildMap(MapFrame& frame) {
+    if (!bBuildLevRayList(frame, std::exchange(frame.requests, {})))
+        endMap(frame, "Fatal Internal Topology Error!!");
+}
+
 }
 
 void vSendTopoRequest(MapFrame& frame, TopoMode mode) {
@@ -169,15 +190,11 @@ void vSendTopoRequest(MapFrame& frame, TopoMode mode) {
 }
 
 void onRequestTimer(MapFrame& frame, uint16_t timer) {
-    MapRequests& requests = frame.requests;
-    if (timer == SwitchTimer && requests.switchTable)
-        pollSwitchRequest(frame);
-    else if (timer != TopologyTimer || !requests.topology)
-        return;
-    else if (!pollTopologyRequest(frame))
-        return endMap(frame, loadString(TopologyError, std::to_string(iGetDevDbError())));
-    if (!requests.topology && !requests.switchTable && !bBuildLevRayList(frame, std::exchange(requests, {})))
-        endMap(frame, "Fatal Internal Topology Error!!");
+    const Poll poll = pollRequestOf(frame, timer);
+    if (poll == Poll::Failed)
+        endMap(frame, loadString(TopologyError, std::to_string(iGetDevDbError())));
+    else if (poll == Poll::Polled && !frame.requests.topology && !frame.requests.switchTable)
+        buildMap(frame);
 }
 
 void cancelRequests(MapFrame& frame) {
