@@ -84,7 +84,7 @@ private:
         return progress;
     }
 
-    /// Row by row from the top. Only a full grid leaves the top row beyond its end.
+    /// Row by row from the top; on a full grid, the top row beyond the rightmost segment.
     void placeOnFirstFreeCell(MapObject& object) {
         for (int cell = 0; cell < gridCells * gridCells; ++cell)
             if (grid_.offer(object, {cell / gridCells, cell % gridCells}))
