@@ -1,7 +1,6 @@
 // The sample network.
 #include "simnet/sample_network.h"
 
-#include "platform/shipped.h"
 #include "simnet/router.h"
 #include "simnet/traffic.h"
 
@@ -20,9 +19,9 @@ constexpr int backboneInterface = 2;
 
 }
 
-SampleNetwork::SampleNetwork()
-    : sites{{"Head Office", FlatNetwork(shippedFile("samplenet/office.txt")), sampleAddress(1, routerHost)},
-            {"Plant", FlatNetwork(shippedFile("samplenet/plant.txt")), sampleAddress(2, routerHost)}} {
+SampleNetwork::SampleNetwork(std::string_view office, std::string_view plant)
+    : sites{{"Head Office", FlatNetwork(office), sampleAddress(1, routerHost)},
+            {"Plant", FlatNetwork(plant), sampleAddress(2, routerHost)}} {
     for (int number = 1; const Site& site : sites) {
         site.flat.publish(agents);
         addRouter(site, number++);
@@ -64,6 +63,8 @@ void SampleNetwork::feedProbe() {
     constexpr uint16_t ipType = 0x0800;
     constexpr size_t leastPayload = 46, payloadSpread = 1400;
     const auto& stations = sites.front().flat.segments.front().stations;
+    if (stations.empty())
+        return;
     const uint32_t number = ++packetsFed_;
     ByteWriter frame;
     frame.bytes(stations[number % stations.size()].mac())

@@ -21,14 +21,20 @@ inline TopoBridge bridge(int number, const std::vector<int>& segments) {
     return made;
 }
 
-/// Segments 1 to `count`, each joined to its parent in a binary tree.
-inline tagTOPOREPLY treeOf(int count) {
+/// Segments 1 to `count`, each joined by a bridge of its own number to the segment that `parentOf` names,
+/// which comes before it.
+inline tagTOPOREPLY treeOf(int count, auto parentOf) {
     tagTOPOREPLY reply;
     for (int segment = 2; segment <= count; ++segment)
-        reply.bridges.push_back(bridge(segment, {segment / 2, segment}));
+        reply.bridges.push_back(bridge(segment, {parentOf(segment), segment}));
     for (int segment = 1; segment <= count; ++segment)
         reply.segments.push_back({segmentNo(segment), {segmentNo(segment)}});
     return reply;
+}
+
+/// Segments 1 to `count` in a binary tree.
+inline tagTOPOREPLY treeOf(int count) {
+    return treeOf(count, [](int segment) { return segment / 2; });
 }
 
 }

@@ -25,6 +25,13 @@ bool isPartner(const tagPORTREC& port, const tagTOPOPORT& reported) {
                                           : port.link.segment == reported.segment;
 }
 
+/// Null when the bridge has no port that the reported one stands for.
+tagPORTREC* partnerOf(tagBRIDGEREC& bridge, const tagTOPOPORT& reported) {
+    const auto port = std::ranges::find_if(
+        bridge.ports, [&](const tagPORTREC& known) { return isPartner(known, reported); });
+    return port == bridge.ports.end() ? nullptr : &*port;
+}
+
 /// A bridge without an address is known by its ports.
 bool isSameBridge(const tagBRIDGEREC& bridge, const TopoBridge& reported) {
     if (!reported.address.empty())
@@ -85,19 +92,22 @@ public:
         tagBRIDGEREC& bridge = model_.bridges[index];
         bridge.kind = reported.kind;
         bridge.status = bridge.reportedStatus = reported.status;
-        for (const tagTOPOPORT& port : reported.ports)
-            if ((isNew || !updatePort(bridge, port)) && !addPort(index, reported, port))
-                return;
+        for (const tagTOPOPORT& port : reported.ports) {
+            if (tagPORTREC* const known = isNew ? nullptr : partnerOf(bridge, port))
+                updatePort(*known, port);
+            else if (!addPort(index, reported, port))
+                return; // The bridge has no room for more ports.
+        }
     }
 
-    void mergeSwitch(const tagNETADDR& address) {
-        const auto found = std::ranges::find(model_.switches, address, &MapObject::address);
+    void mergeSwitch(const ListedSwitch& listed) {
+        const auto found = std::ranges::find(model_.switches, listed.address, &MapObject::address);
         if (found == model_.switches.end()) {
-            append(model_.switches, {{address}});
+            append(model_.switches, {{listed.address, "", listed.status}});
             return;
         }
         found->name.clear();
-        found->status = StatusActive;
+        found->status = listed.status;
     }
 
 private:
@@ -108,17 +118,12 @@ private:
         return taken;
     }
 
-    bool updatePort(tagBRIDGEREC& bridge, const tagTOPOPORT& reported) {
-        const auto port = std::ranges::find_if(
-            bridge.ports, [&](const tagPORTREC& known) { return isPartner(known, reported); });
-        if (port == bridge.ports.end())
-            return false;
-        if (port->link.segment != reported.segment)
-            exchangeAddresses(model_, port->link.segment, reported.segment);
-        port->link = reported;
-        port->state = LinkPresent;
+    void updatePort(tagPORTREC& port, const tagTOPOPORT& reported) {
+        if (port.link.segment != reported.segment)
+            exchangeAddresses(model_, port.link.segment, reported.segment);
+        port.link = reported;
+        port.state = LinkPresent;
         confirmSegment(model_, reported);
-        return true;
     }
 
     /// `port` is one of the ports of `reported`. False when the bridge has no room for it.
@@ -184,14 +189,14 @@ void settleStates(MapModel& model) {
 
 }
 
-bool mergeTopology(MapModel& model, const tagTOPOREPLY& reply, std::span<const tagNETADDR> switches) {
+bool mergeTopology(MapModel& model, const tagTOPOREPLY& reply, std::span<const ListedSwitch> switches) {
     Merger merger(model);
     markAsNotReported(model);
     for (const TopoBridge& bridge : reply.bridges)
         merger.mergeBridge(bridge);
     takeMembers(model, reply);
-    for (const tagNETADDR& address : switches)
-        merger.mergeSwitch(address);
+    for (const ListedSwitch& listed : switches)
+        merger.mergeSwitch(listed);
     vOrderSegments(model);
     vPlaceObjects(model);
     dropPlaceholders(model, reply, merger.wasEmpty());

@@ -29,6 +29,10 @@ bool tagMAPWINDOW::isKnownObjectSelected() const {
            !(selectedBridge() && selectedBridge()->unknown());
 }
 
+bool tagMAPWINDOW::isAddressableObjectSelected() const {
+    return isKnownObjectSelected() && !selected()->address.empty();
+}
+
 void vSetMapDefaults(tagMAPWINDOW& map) {
     map.view = {.client = map.view.client};
     map.moveMode = true;

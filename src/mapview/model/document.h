@@ -36,6 +36,8 @@ struct tagMAPWINDOW : FlatMap {
     const tagBRIDGEREC* selectedBridge() const;
     /// False also for an unknown bridge or segment, which can be neither included nor asked anything.
     bool isKnownObjectSelected() const;
+    /// A known object with an address to ask: all but a known bridge that has no address.
+    bool isAddressableObjectSelected() const;
 };
 
 void vSetMapDefaults(tagMAPWINDOW& map);

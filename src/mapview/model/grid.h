@@ -11,11 +11,13 @@ struct Cell {
     int row = 0;
     int column = 0;
 
+    bool operator==(const Cell&) const = default;
     static Cell of(const MapObject& object) {
         return {(object.place.y - firstPlace.y) / gridPitch, (object.place.x - firstPlace.x) / gridPitch};
     }
     Point corner() const { return {firstPlace.x + column * gridPitch, firstPlace.y + row * gridPitch}; }
     Cell moved(int rows, int columns) const { return {row + rows, column + columns}; }
+    Cell moved(Cell step, int times) const { return moved(step.row * times, step.column * times); }
     bool inside() const { return row >= 0 && row < gridCells && column >= 0 && column < gridCells; }
 };
 

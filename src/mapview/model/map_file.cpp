@@ -183,14 +183,14 @@ void rebuildEntries(MapFile& file) {
     }
 }
 
-/// All that follows the version. False when the file is cut short or contradicts itself.
+/// All that follows the version. False when the file is cut short or names a bridge that it lacks.
 bool readBody(ByteReader& in, uint16_t version, MapFile& file, std::vector<OpenLink>& openLinks) {
     MapModel& model = file.map.model;
     file.map.title = readText(in, longestTitle);
     in.skip(1); // The overall status follows from the objects.
     model.bridges.resize(in.u8());
     model.segments.resize(in.u8());
-    const uint8_t members = in.u8();
+    in.skip(1); // Other installations may keep another member total; the segments' counts hold.
     model.switches.resize(version == CurrentVersion ? in.u8() : 0);
     readAll(in, model.bridges);
     readAll(in, model.segments);
@@ -198,9 +198,9 @@ bool readBody(ByteReader& in, uint16_t version, MapFile& file, std::vector<OpenL
     readAll(in, openLinks);
     readAll(in, model.switches);
     file.frame = in.record<FramePlace>();
-    return in.ok() && members == memberTotal(model) &&
-           std::ranges::all_of(openLinks,
-                               [&](const OpenLink& link) { return link.bridge < model.bridges.size(); });
+    return in.ok() && std::ranges::all_of(openLinks, [&](const OpenLink& link) {
+               return link.bridge < model.bridges.size();
+           });
 }
 
 }

@@ -61,8 +61,6 @@ struct MapObject {
     bool red() const { return status == StatusCritical || status == StatusTrapRed; }
     Point centre() const { return {place.x + symbolSize / 2, place.y + symbolSize / 2}; }
     Rect labelRect() const;
-    /// The name, else the address.
-    std::string label() const { return name.empty() ? address.text() : name; }
 };
 
 struct tagPORTREC {

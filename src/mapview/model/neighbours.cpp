@@ -51,16 +51,22 @@ bool placeBeyond(Grid& grid, MapObject& segment, Cell from, Cell bridge) {
     return false;
 }
 
-/// Between two cells of one row or column, then to either side of those. `at(along, aside)` names a cell.
-bool placeOnLine(Grid& grid, MapObject& bridge, int from, int to, int line, auto at) {
-    const int step = direction(from, to);
-    for (int along = from + step; along != to; along += step)
-        if (grid.offer(bridge, at(along, line)))
+/// Between two cells of one row or column, then to either side of the cells between. The sides reach as far
+/// as the line lies from the farther edge of the grid, and never into row 0 or column 0.
+bool placeOnLine(Grid& grid, MapObject& bridge, Cell from, Cell to) {
+    const bool onRow = from.row == to.row;
+    const Cell along =
+        onRow ? Cell{0, direction(from.column, to.column)} : Cell{direction(from.row, to.row), 0};
+    const Cell aside = onRow ? Cell{1, 0} : Cell{0, 1};
+    const int steps = onRow ? std::abs(to.column - from.column) : std::abs(to.row - from.row);
+    const int line = onRow ? from.row : from.column;
+    for (int k = 1; k < steps; ++k)
+        if (grid.offer(bridge, from.moved(along, k)))
             return true;
-    for (int along = from + step; along != to; along += step)
+    for (int k = 1; k < steps; ++k)
         for (int j = 1; j < std::max(line, gridCells - line); ++j)
-            if ((line - j > 0 && grid.offer(bridge, at(along, line - j))) ||
-                grid.offer(bridge, at(along, line + j)))
+            if ((line - j > 0 && grid.offer(bridge, from.moved(along, k).moved(aside, -j))) ||
+                grid.offer(bridge, from.moved(along, k).moved(aside, j)))
                 return true;
     return false;
 }
@@ -86,14 +92,7 @@ bool placeInRectangle(Grid& grid, MapObject& bridge, Cell from, Cell to) {
 bool placeBetween(Grid& grid, MapObject& bridge, Cell from, Cell to) {
     if (from.row != to.row && from.column != to.column)
         return placeInRectangle(grid, bridge, from, to);
-    if (from.column != to.column)
-        return placeOnLine(grid, bridge, from.column, to.column, from.row, [](int column, int row) {
-            return Cell{row, column};
-        });
-    return from.row != to.row &&
-           placeOnLine(grid, bridge, from.row, to.row, from.column, [](int row, int column) {
-               return Cell{row, column};
-           });
+    return from != to && placeOnLine(grid, bridge, from, to);
 }
 
 }

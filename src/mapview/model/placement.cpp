@@ -20,14 +20,17 @@ public:
         }
     }
 
+    /// Placement ends when no segment or bridge waits. A pass that places none of them gives the next one
+    /// that waits the first free cell, from which the next pass goes on.
     void placeSegmentsAndBridges() {
         // When the corner is taken, the first pass finds the segment a place on the top row.
         if (!model_.segments.empty() && !model_.segments.front().placed())
             grid_.offer(model_.segments.front(), Cell{0, 0});
-        for (int before = -1; grid_.placements() != before;) {
-            before = grid_.placements();
-            if (!runPass())
-                return;
+        while (MapObject* const waiting = nextWaiting()) {
+            const int before = grid_.placements();
+            runPass();
+            if (grid_.placements() == before)
+                placeOnFirstFreeCell(*waiting);
         }
     }
 
@@ -43,34 +46,53 @@ public:
     }
 
 private:
-    /// True when segments may be left for another pass.
-    bool runPass() {
+    /// Segments before bridges; null when everything has a place.
+    MapObject* nextWaiting() {
+        const auto waits = [](const MapObject& object) { return !object.placed(); };
+        if (const auto segment = std::ranges::find_if(model_.segments, waits);
+            segment != model_.segments.end())
+            return &*segment;
+        const auto bridge = std::ranges::find_if(model_.bridges, waits);
+        return bridge != model_.bridges.end() ? &*bridge : nullptr;
+    }
+
+    /// Walks the segments, placing around each placed one what it links to. An unplaced segment starts the
+    /// top row and ends the pass, unless the last attempt to place something made progress.
+    void runPass() {
         bool progress = false;
-        bool skipped = false;
         for (size_t index = 0; index < model_.segments.size(); ++index) {
             tagSEGMENTREC& segment = model_.segments[index];
             if (segment.placed()) {
-                placeAround(index, progress);
-            } else if (progress) {
-                skipped = true;
-            } else {
+                progress = placeAround(index).value_or(progress);
+            } else if (!progress) {
                 vPlaceOnTopRow(segment);
-                return true;
+                return;
             }
         }
-        return skipped;
     }
 
-    void placeAround(size_t index, bool& progress) {
+    /// The result of the last attempt to place a bridge entry's objects; none when the segment has no
+    /// entries.
+    std::optional<bool> placeAround(size_t index) {
         const tagSEGMENTREC& segment = model_.segments[index];
+        std::optional<bool> progress;
         for (size_t i = 0; i < segment.entries.size(); ++i) {
             const int target = targets_[index][i];
             progress = target >= 0 && bPlaceNeighbours(grid_, model_.bridges[segment.entries[i].bridge],
                                                        model_.segments[target], Cell::of(segment));
         }
+        return progress;
     }
 
-    void vPlaceOnTopRow(tagSEGMENTREC& segment) {
+    /// Row by row from the top; on a full grid, the top row beyond the rightmost segment.
+    void placeOnFirstFreeCell(MapObject& object) {
+        for (int cell = 0; cell < gridCells * gridCells; ++cell)
+            if (grid_.offer(object, {cell / gridCells, cell % gridCells}))
+                return;
+        vPlaceOnTopRow(object);
+    }
+
+    void vPlaceOnTopRow(MapObject& segment) {
         int rightmost = firstPlace.x - gridPitch;
         for (const tagSEGMENTREC& other : model_.segments)
             rightmost = std::max(rightmost, other.place.x);

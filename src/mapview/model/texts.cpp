@@ -13,13 +13,17 @@ enum BridgeKind : uint8_t { FirstUnnumberedKind = 16, KindRemoteBridge = 17, Kin
 /// The modules whose ports are marked "-B".
 constexpr uint8_t sideBModules[] = {11, 12, 18, 24, 25, 32, 33, 35, 36};
 
+std::string nameOrAddress(const MapObject& object) {
+    return object.name.empty() ? object.address.text() : object.name;
+}
+
 }
 
 std::string labelOf(const tagBRIDGEREC& bridge, Medium medium) {
     if (bridge.unknown())
         return "";
     if (!bridge.name.empty() || !bridge.address.empty())
-        return bridge.label();
+        return nameOrAddress(bridge);
     if (bridge.kind < FirstUnnumberedKind)
         return fmt::format("Bridge: {:X}", bridge.kind);
     if (medium == Medium::Screen && bridge.kind == KindRemoteBridge)
@@ -28,11 +32,11 @@ std::string labelOf(const tagBRIDGEREC& bridge, Medium medium) {
 }
 
 std::string labelOf(const tagSEGMENTREC& segment, Medium) {
-    return segment.unknown() ? "" : segment.label();
+    return segment.unknown() ? "" : nameOrAddress(segment);
 }
 
 std::string labelOf(const tagSWITCHREC& object, Medium) {
-    return object.label();
+    return nameOrAddress(object);
 }
 
 std::vector<std::string> linkLabelLines(const tagPORTREC& port, Medium medium) {

@@ -30,7 +30,7 @@ void describeSelection(MapFrame& frame) {
     const std::string_view form = frame.selectedSegment()  ? "GENERIC_SEGMENT_DESC"
                                   : frame.selectedBridge() ? "GENERIC_BRIDGE_DESC"
                                                            : "GENERIC_SWITCH_DESC";
-    if (frame.isKnownObjectSelected())
+    if (frame.isAddressableObjectSelected())
         vOpenDescDialog(frame.window, form, frame.selected()->address, frame.selected()->name);
 }
 

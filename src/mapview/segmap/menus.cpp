@@ -97,13 +97,8 @@ std::span<const MenuItem> fixedItems(const tagMAPWINDOW& map) {
     return map.selectedBridge() ? std::span<const MenuItem>(bridgeMenu) : switchMenu;
 }
 
-/// A segment or bridge that has an address to ask. A switch always counts.
-bool isAddressable(const tagMAPWINDOW& map) {
-    return map.isKnownObjectSelected() && !map.selected()->address.empty();
-}
-
 bool areToolsOn(const tagMAPWINDOW& map) {
-    if (!isAddressable(map))
+    if (!map.isAddressableObjectSelected())
         return false;
     const MapStatus status = map.selected()->status;
     return map.selection.kind == ObjectClass::Switch || status == StatusActive ||
@@ -128,6 +123,11 @@ Menus loadMenus() {
         }
     }
     return menus;
+}
+
+const ConfiguredTool* Menus::toolOf(uint16_t command) const {
+    const int index = command - FirstConfiguredCommand;
+    return index >= 0 && std::cmp_less(index, tools.size()) ? &tools[index] : nullptr;
 }
 
 std::span<const MenuItem> mainMenu() {
@@ -160,7 +160,7 @@ bool isCommandEnabled(const tagMAPWINDOW& map, uint16_t command) {
     case CmdExclude: return map.isKnownObjectSelected() && map.selected()->included();
     case CmdUndoRemove: return !map.undo.empty();
     case CmdRemove: return map.selected() && map.selected()->red();
-    case CmdDescribe: return isAddressable(map);
+    case CmdDescribe: return map.isAddressableObjectSelected();
     case CmdRingProfile:
     case CmdShowNodes:
     case CmdIdentify: return areToolsOn(map);

@@ -24,6 +24,9 @@ struct ConfiguredTool {
 
 struct Menus {
     std::vector<ConfiguredTool> tools; ///< By command number, from FirstConfiguredCommand on.
+
+    /// Null for a command that is no configured tool's.
+    const ConfiguredTool* toolOf(uint16_t command) const;
 };
 
 Menus loadMenus();

@@ -69,19 +69,27 @@ void pollSwitchRequest(MapFrame& frame) {
     if (keepsWaiting(*frame.requests.switchTable, state))
         return;
     endSwitchRequest(frame);
-    if (state == RequestDone)
-        frame.requests.reportedSwitches = setupq::readSwitchReply(reply.handle());
-    else
+    MapRequests& requests = frame.requests;
+    if (state == RequestDone) {
+        requests.reportedSwitches = setupq::readSwitchReply(reply.handle());
+    } else {
+        requests.silentSwitches.push_back(requests.candidates[requests.candidatesAsked - 1]);
         askNextCandidate(frame);
+    }
 }
 
-/// The candidates that no switch reported, then the reported ones.
-std::vector<tagNETADDR> switchList(const MapRequests& requests) {
-    std::vector<tagNETADDR> list = requests.candidates;
-    std::erase_if(list, [&](const tagNETADDR& address) {
+/// The candidates that no switch reported, then the reported ones. A switch that was asked and did not answer
+/// shows as not answering, even when another lists it.
+std::vector<ListedSwitch> switchList(const MapRequests& requests) {
+    std::vector<tagNETADDR> addresses = requests.candidates;
+    std::erase_if(addresses, [&](const tagNETADDR& address) {
         return std::ranges::count(requests.reportedSwitches, address);
     });
-    list.insert(list.end(), requests.reportedSwitches.begin(), requests.reportedSwitches.end());
+    addresses.insert(addresses.end(), requests.reportedSwitches.begin(), requests.reportedSwitches.end());
+    std::vector<ListedSwitch> list;
+    for (const tagNETADDR& address : addresses)
+        list.push_back(
+            {address, std::ranges::count(requests.silentSwitches, address) ? StatusCritical : StatusActive});
     return list;
 }
 
@@ -149,6 +157,27 @@ bool bBuildLevRayList(MapFrame& frame, const MapRequests& answers) {
     return true;
 }
 
+/// What a tick of a request's timer did. Failed: the topology request, which ends the map.
+enum class Poll { Polled, Failed, NoRequest };
+
+/// NoRequest for a tick that came after its request had ended.
+Poll pollRequestOf(MapFrame& frame, uint16_t timer) {
+    const MapRequests& requests = frame.requests;
+    if (timer == SwitchTimer && requests.switchTable) {
+        pollSwitchRequest(frame);
+        return Poll::Polled;
+    }
+    if (timer == TopologyTimer && requests.topology)
+        return pollTopologyRequest(frame) ? Poll::Polled : Poll::Failed;
+    return Poll::NoRequest;
+}
+
+/// Once both requests have ended.
+void buildMap(MapFrame& frame) {
+    if (!bBuildLevRayList(frame, std::exchange(frame.requests, {})))
+        endMap(frame, "Fatal Internal Topology Error!!");
+}
+
 }
 
 void vSendTopoRequest(MapFrame& frame, TopoMode mode) {
@@ -161,15 +190,11 @@ void vSendTopoRequest(MapFrame& frame, TopoMode mode) {
 }
 
 void onRequestTimer(MapFrame& frame, uint16_t timer) {
-    MapRequests& requests = frame.requests;
-    if (timer == SwitchTimer && requests.switchTable)
-        pollSwitchRequest(frame);
-    else if (timer != TopologyTimer || !requests.topology)
-        return;
-    else if (!pollTopologyRequest(frame))
-        return endMap(frame, loadString(TopologyError, std::to_string(iGetDevDbError())));
-    if (!requests.topology && !requests.switchTable && !bBuildLevRayList(frame, std::exchange(requests, {})))
-        endMap(frame, "Fatal Internal Topology Error!!");
+    const Poll poll = pollRequestOf(frame, timer);
+    if (poll == Poll::Failed)
+        endMap(frame, loadString(TopologyError, std::to_string(iGetDevDbError())));
+    else if (poll == Poll::Polled && !frame.requests.topology && !frame.requests.switchTable)
+        buildMap(frame);
 }
 
 void cancelRequests(MapFrame& frame) {

@@ -21,6 +21,7 @@ struct MapRequests {
     std::optional<PendingRequest> switchTable;
     std::vector<tagNETADDR> candidates; ///< The switches to ask, one after another until one answers.
     size_t candidatesAsked = 0;
+    std::vector<tagNETADDR> silentSwitches; ///< The candidates asked that gave no answer.
     std::vector<tagNETADDR> reportedSwitches;
 };
 

@@ -125,11 +125,10 @@ void runMatrixCommand(const MapFrame& frame, tagSEGMENTREC& segment, uint16_t co
 }
 
 void runTool(MapFrame& frame, uint16_t command) {
-    const auto& configured = frame.program.menus->tools;
     const auto fixed = std::ranges::find(fixedTools, command, &FixedTool::command);
-    if (const size_t index = command - FirstConfiguredCommand; index < configured.size()) {
-        if (!bGetCommandLineFromIni(configured[index].key).empty())
-            bLaunchToolForSelection(frame, configured[index].key, {});
+    if (const ConfiguredTool* const tool = frame.program.menus->toolOf(command)) {
+        if (!bGetCommandLineFromIni(tool->key).empty())
+            bLaunchToolForSelection(frame, tool->key, {});
     } else if (fixed != std::end(fixedTools)) {
         if (fixed->needs == frame.selection.kind)
             bLaunchToolForSelection(frame, fixed->key, fixed->capability);

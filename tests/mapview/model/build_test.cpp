@@ -5,6 +5,8 @@
 #include "services/layoutq/reply_block.h"
 #include "support/fixture.h"
 
+#include <random>
+
 namespace norvessa::test {
 namespace {
 
@@ -14,10 +16,28 @@ Point cell(int row, int column) {
     return {18 + 76 * column, 18 + 76 * row};
 }
 
+size_t unplacedObjects(const MapModel& model) {
+    size_t count = 0;
+    model.forEachObject([&](const MapObject& object) { count += !object.placed(); });
+    return count;
+}
+
+/// For segments 2 to 255, a parent that comes before each.
+std::vector<int> randomParents(unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<int> parents(256);
+    for (int segment = 2; segment < 256; ++segment)
+        parents[segment] = std::uniform_int_distribution(1, segment - 1)(random);
+    return parents;
+}
+
 struct MapBuild : testing::Test {
     bool merge(std::vector<TopoBridge> bridges, std::vector<TopoSegment> segments = {},
                std::vector<tagNETADDR> switches = {}) {
-        return mergeTopology(model, {.bridges = bridges, .segments = segments}, switches);
+        std::vector<ListedSwitch> listed;
+        for (const tagNETADDR& address : switches)
+            listed.push_back({address});
+        return mergeTopology(model, {.bridges = bridges, .segments = segments}, listed);
     }
     tagSEGMENTREC& segment(int number) { return model.segments.at(iFindSegment(model, segmentNo(number))); }
 
@@ -69,6 +89,60 @@ TEST_F(MapBuild, IslandsAndWhatFindsNoCellGoOnTheTopRow) {
     merge(star);
     EXPECT_EQ(segment(200).place.y, 18);
     EXPECT_GT(segment(200).place.x, cell(0, 49).x);
+}
+
+TEST_F(MapBuild, EveryObjectOfTreesUpTo255SegmentsGetsAPlace) {
+    const std::pair<const char*, std::function<int(int)>> shapes[] = {
+        {"chain", [](int segment) { return segment - 1; }},
+        {"star", [](int) { return 1; }},
+        {"binary tree", [](int segment) { return segment / 2; }},
+    };
+    for (const auto& [shape, parentOf] : shapes)
+        for (const int count : {2, 100, 200, 255}) {
+            model = {};
+            ASSERT_TRUE(mergeTopology(model, treeOf(count, parentOf), {}));
+            EXPECT_EQ(unplacedObjects(model), 0u) << shape << " of " << count;
+        }
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        const std::vector<int> parents = randomParents(seed);
+        const int count = 2 + static_cast<int>(seed * 37 % 254);
+        model = {};
+        ASSERT_TRUE(mergeTopology(model, treeOf(count, [&](int segment) { return parents[segment]; }), {}));
+        EXPECT_EQ(unplacedObjects(model), 0u) << "random tree " << seed << " of " << count;
+    }
+
+    // Segment 2 has the most bridge entries, to 4, 5 and 1 in the order of the segments.
+    model = {};
+    ASSERT_TRUE(mergeTopology(model, treeOf(255), {}));
+    const std::pair<int, Point> segments[] = {
+        {2, cell(0, 0)}, {4, cell(2, 2)}, {5, cell(0, 2)}, {1, cell(2, 0)}};
+    for (const auto& [number, place] : segments)
+        EXPECT_EQ(segment(number).place, place) << "segment " << number;
+    EXPECT_EQ(std::tuple(model.bridges[0].place, model.bridges[2].place, model.bridges[3].place),
+              std::tuple(cell(1, 0), cell(1, 1), cell(0, 1)));
+
+    model = {};
+    merge({bridge(1, {1, 2}), bridge(2, {2})});
+    EXPECT_EQ(model.bridges[1].place, cell(0, 1)) << "a bridge of one port, which no segment leads to";
+}
+
+TEST_F(MapBuild, AValidationPlacesWhatIsNewAroundAnArrangedMap) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const std::vector<int> parents = randomParents(seed);
+        const auto parentOf = [&](int segment) { return parents[segment]; };
+        model = {};
+        ASSERT_TRUE(mergeTopology(model, treeOf(120, parentOf), {}));
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> anywhere(0, 49 * 76 + 36);
+        model.forEachObject([&](MapObject& object) { object.place = {anywhere(random), anywhere(random)}; });
+        const MapModel arranged = model;
+        ASSERT_TRUE(mergeTopology(model, treeOf(255, parentOf), {}));
+        EXPECT_EQ(unplacedObjects(model), 0u) << "seed " << seed;
+        for (size_t i = 0; i < arranged.bridges.size(); ++i)
+            EXPECT_EQ(model.bridges[i].place, arranged.bridges[i].place);
+        for (const tagSEGMENTREC& old : arranged.segments)
+            EXPECT_EQ(model.segments[iFindSegment(model, old.address)].place, old.place);
+    }
 }
 
 TEST_F(MapBuild, ANewBestConnectedSegmentDoesNotHideWhatIsInTheCorner) {

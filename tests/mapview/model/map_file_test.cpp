@@ -69,6 +69,17 @@ TEST(MapFile, AWrittenFileHasTheHandWrittenBytesAndNoCommunity) {
     EXPECT_EQ(encodeMapFile(file.map, file.frame), handWritten(true));
 }
 
+TEST(MapFile, AMemberTotalOfAnotherInstallationIsTakenAsGiven) {
+    for (const char* total : {"00", "02", "FF"}) {
+        Bytes other = handWritten(true);
+        ByteWriter(other, memberTotalOffset).bytes(hex(total));
+        const auto read = parseMapFile(other);
+        ASSERT_TRUE(std::holds_alternative<MapFile>(read)) << total;
+        const MapFile& file = std::get<MapFile>(read);
+        EXPECT_EQ(encodeMapFile(file.map, file.frame), handWritten(true)) << total;
+    }
+}
+
 TEST(MapFile, AnExcludedSegmentLeavesAnOpenLinkOnTheRightBridge) {
     TopoBridge unknown = bridge(0, {3, 4});
     unknown.address = {};
@@ -96,9 +107,11 @@ TEST(MapFile, OldTruncatedAndInconsistentFilesAreRefused) {
             << size;
     const size_t openLinkBridge = good.size() - 8 - 12;
     const std::tuple<size_t, const char*, MapFileError> damages[] = {
-        {versionOffset, "EB03", MapFileError::Old},       {versionOffset, "E803", MapFileError::Old},
-        {versionOffset, "0200", MapFileError::Invalid},   {versionOffset, "EE03", MapFileError::Invalid},
-        {memberTotalOffset, "02", MapFileError::Invalid}, {openLinkBridge, "01", MapFileError::Invalid}};
+        {versionOffset, "EB03", MapFileError::Old},
+        {versionOffset, "E803", MapFileError::Old},
+        {versionOffset, "0200", MapFileError::Invalid},
+        {versionOffset, "EE03", MapFileError::Invalid},
+        {openLinkBridge, "01", MapFileError::Invalid}};
     for (const auto& [offset, bytes, error] : damages) {
         Bytes damaged = good;
         ByteWriter(damaged, offset).bytes(hex(bytes));

@@ -109,7 +109,25 @@ TEST_F(MapTest, TheFirstSwitchThatAnswersNamesTheOthers) {
     agents[address("127.0.1.251")].setSilent(true);
     EXPECT_EQ(openMap().model.switches.size(), 3u);
     EXPECT_EQ(object("127.0.1.251").name, "Core");
+    EXPECT_EQ(colourOf("127.0.1.251"), Qt::red) << "listed by another, but silent itself";
+    EXPECT_EQ(colourOf("127.0.1.252"), Qt::green);
     EXPECT_EQ(agents[address("127.0.1.253")].requestsSeen, 0u);
+}
+
+TEST_F(MapTest, SwitchesThatDoNotAnswerShowAsNotAnsweringUntilTheyDo) {
+    for (const char* silent : {"127.0.1.251", "127.0.1.252"})
+        agents[address(silent)].setSilent(true);
+    openMap();
+    for (const char* silent : {"127.0.1.251", "127.0.1.252"}) {
+        EXPECT_EQ(object(silent).status, StatusCritical) << silent;
+        EXPECT_EQ(colourOf(silent), Qt::red) << silent;
+    }
+
+    agents[address("127.0.1.252")].setSilent(false);
+    click(window, CmdValidate);
+    awaitMap();
+    EXPECT_EQ(colourOf("127.0.1.251"), Qt::red);
+    EXPECT_EQ(colourOf("127.0.1.252"), Qt::green);
 }
 
 TEST_F(MapTest, BadCommandLinesSayWhyAndEndTheProgram) {
