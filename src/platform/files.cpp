@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace norvessa::inline platform {
@@ -14,6 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char endOfText = '\x1A';
+constexpr std::string_view temporaryPattern = ".new-XXXXXX";
+
+/// The file names of the replacements that this process is writing, which are no leftovers.
+std::set<std::string>& liveTemporaries() {
+    static std::set<std::string> names;
+    return names;
+}
 
 mode_t modeFor(FileAccess access) {
     return access == FileAccess::Private ? 0600 : 0644;
@@ -167,18 +175,21 @@ FileReplacement::FileReplacement(const fs::path& target, FileAccess access) : ta
         errno = target_.empty() ? ENOENT : EACCES;
         return;
     }
-    std::string name = target_.parent_path() / ".new-XXXXXX";
-    file_ = Descriptor(::mkostemp(name.data(), O_CLOEXEC));
+    std::string name = target_.parent_path() / temporaryPattern;
+    file_ = Descriptor(::mkostemp(name.data(), O_CLOEXEC)); // Readable by its owner alone.
     if (!file_)
         return;
     temporary_ = name;
-    ::fchmod(file_.get(), exists && access == FileAccess::Shared ? old.st_mode & 0777 : modeFor(access));
+    liveTemporaries().insert(fs::path(name).filename());
+    mode_ = exists && access == FileAccess::Shared ? old.st_mode & 0777 : modeFor(access);
 }
 
 FileReplacement::~FileReplacement() {
     const int reason = errno;
-    if (!temporary_.empty())
+    if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
+        liveTemporaries().erase(fs::path(temporary_).filename());
+    }
     errno = reason;
 }
 
@@ -190,10 +201,29 @@ bool FileReplacement::write(ByteView bytes) {
 
 bool FileReplacement::commit() {
     const Descriptor file = std::move(file_);
-    if (!file || ::fdatasync(file.get()) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (!file || ::fdatasync(file.get()) != 0 || ::fchmod(file.get(), mode_) != 0 ||
+        ::rename(temporary_.c_str(), target_.c_str()) != 0)
         return false;
-    temporary_.clear();
+    liveTemporaries().erase(fs::path(std::exchange(temporary_, {})).filename());
     return true;
+}
+
+bool isReplacementTemporary(std::string_view fileName) {
+    const std::string_view prefix = temporaryPattern.substr(0, temporaryPattern.find('X'));
+    return fileName.size() == temporaryPattern.size() && fileName.starts_with(prefix) &&
+           std::ranges::all_of(fileName.substr(prefix.size()),
+                               [](char c) { return std::isalnum(uint8_t(c)); });
+}
+
+void removeReplacementLeftovers(const fs::path& folder) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator at(folder, fs::directory_options::skip_permission_denied, error),
+         end;
+         !error && at != end; at.increment(error))
+        if (std::error_code ignored; isReplacementTemporary(at->path().filename().native()) &&
+                                     !liveTemporaries().contains(at->path().filename()) &&
+                                     at->symlink_status(ignored).type() == fs::file_type::regular)
+            fs::remove(at->path(), ignored);
 }
 
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sys/types.h>
 
 namespace norvessa::inline platform {
 
@@ -59,6 +60,8 @@ std::string toTextMode(std::string_view text);
 std::optional<std::string> readTextFile(std::string_view path);
 
 /// Replaces a file piece by piece. The old file stays untouched unless commit succeeds.
+/// The new file lies beside its target under a temporary name, readable by its owner alone until it takes
+/// the target's place.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::filesystem::path& target, FileAccess access = FileAccess::Shared);
@@ -73,7 +76,14 @@ public:
 private:
     std::filesystem::path target_;
     std::string temporary_;
+    mode_t mode_ = 0;
     Descriptor file_;
 };
+
+/// Whether a file name is that of a replacement that has not taken its place yet, or never will: its
+/// writer was killed.
+bool isReplacementTemporary(std::string_view fileName);
+/// Removes what killed writers left in the folder and below it.
+void removeReplacementLeftovers(const std::filesystem::path& folder);
 
 }

@@ -41,6 +41,7 @@ public:
     std::unique_ptr<UdpSocket> open(Endpoint local, std::error_code& error) override;
     std::unique_ptr<Echo> sendEcho(Ipv4 from, Ipv4 to) override;
     std::optional<Ipv4> addressTowards(Endpoint) override { return workstation; }
+    bool isOwnAddress(Ipv4 address) override { return address == workstation; }
     std::optional<Ipv4> resolve(const std::string& name) override;
     std::string hostName() override { return "workstation"; }
 

@@ -3,6 +3,7 @@
 #include "platform/sockets.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/ip_icmp.h>
 #include <random>
@@ -160,6 +161,18 @@ public:
         if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return std::nullopt;
         return localEndpoint(socket).address;
+    }
+
+    bool isOwnAddress(Ipv4 wanted) override {
+        ifaddrs* interfaces = nullptr;
+        if (::getifaddrs(&interfaces) != 0)
+            return false;
+        bool found = false;
+        for (const ifaddrs* at = interfaces; at && !found; at = at->ifa_next)
+            found = at->ifa_addr && at->ifa_addr->sa_family == AF_INET &&
+                    toEndpoint(*reinterpret_cast<const sockaddr_in*>(at->ifa_addr)).address == wanted;
+        ::freeifaddrs(interfaces);
+        return found;
     }
 
     std::optional<Ipv4> resolve(const std::string& name) override {

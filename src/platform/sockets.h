@@ -67,6 +67,8 @@ public:
     virtual std::unique_ptr<Echo> sendEcho(Ipv4 from, Ipv4 to) = 0;
     /// The local address that datagrams to `peer` would leave from. Sends nothing.
     virtual std::optional<Ipv4> addressTowards(Endpoint peer) = 0;
+    /// Whether one of this host's interfaces has the address.
+    virtual bool isOwnAddress(Ipv4 address) = 0;
     /// A dotted address or a host name.
     virtual std::optional<Ipv4> resolve(const std::string& name) = 0;
     virtual std::string hostName() = 0;

@@ -238,7 +238,8 @@ int _SNMP_CHECK_IF_REQUESTS_PENDING(PENDINGPROC callback);
 /* The requests that are pending now end without retries and without callbacks. */
 int _SNMP_DISABLE_ALL_PENDING_REQUESTS(void);
 
-/* Listens, once, for traps that carry the library's community. */
+/* Listens, once, for traps that carry the library's community. Each binding keeps its place among the
+ * values; one that ATTRMAP does not know has attribute 0, and the count reaches the last one it knows. */
 int _SNMP_OPEN_REQUEST_FOR_TRAP_REPORTS(REQUESTPROC listener);
 /* Replaces the listener; gives 0 for a null one, which silences traps. */
 int _SNMP_CHANGE_REQUEST_FOR_TRAP_REPORTS(REQUESTPROC listener);

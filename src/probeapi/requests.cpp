@@ -179,12 +179,22 @@ void Requests::onSuccess(const Pointer& request, const Answer& answer) {
         deliverResults(*request, answer);
 }
 
+/// How many failed answers in a row a request survives in its step.
+int Requests::toleratedFailures(const Request& request, bool timedOut) const {
+    if (timedOut)
+        return settings_.working.retries;
+    switch (request.step) {
+    case Step::CheckRow:  // Any other answer than the row's status means that the row is free.
+    case Step::CreateRow: // A new try takes a new row index.
+    case Step::Done: return errorsTolerated; // A continuous GET that has had a good answer.
+    default: return 0;
+    }
+}
+
 void Requests::onFailure(const Pointer& request, const Answer& answer) {
     const Step step = request->step;
     const bool timedOut = answer.status == Status::TimedOut;
-    const bool survivesErrors = step == Step::CheckRow || step == Step::CreateRow || step == Step::Done;
-    const int tolerated = timedOut ? settings_.working.retries : survivesErrors ? errorsTolerated : 0;
-    if (++request->failures > tolerated || !request->resends) {
+    if (++request->failures > toleratedFailures(*request, timedOut) || !request->resends) {
         fail(static_cast<Fault>(answer.status));
         if (timedOut)
             fail("{}", hostOf(request->target));

@@ -20,17 +20,18 @@ struct Outcome {
 using Completion = std::function<void(const Outcome&)>;
 
 struct Request {
-    /// Which PDU is on its way.
+    /// Which PDU is on its way, numbered as the request record's state is. An answer to a search is
+    /// examined as soon as it comes, so no step waits for that.
     enum class Step {
-        CheckRow,
-        CreateRow,
-        WriteColumns,
-        ValidateRow,
-        RemoveRow,
-        UpdateRow,
-        Read,
-        Search,
-        Done
+        Done = 0,         ///< Nothing; a continuous GET that goes on waits here for its next answer.
+        CreateRow = 1,    ///< SET of the status cell to createRequest.
+        WriteColumns = 2, ///< SET of every column of the new row.
+        ValidateRow = 3,  ///< SET of the status cell to valid.
+        RemoveRow = 4,    ///< SET of the status cell to invalid.
+        UpdateRow = 5,    ///< SET of the columns that the caller gave.
+        CheckRow = 6,     ///< GET of the status cell, to see whether the caller's row index is free.
+        Read = 7,         ///< The caller's GET or GETNEXT.
+        Search = 8,       ///< GETNEXT of the Status, Owner and DataSource columns, for a row to reuse.
     };
 
     Completion completion;
@@ -90,6 +91,7 @@ private:
     void dispatch(const Pointer& request, const Answer& answer);
     void onSuccess(const Pointer& request, const Answer& answer);
     void onFailure(const Pointer& request, const Answer& answer);
+    int toleratedFailures(const Request& request, bool timedOut) const;
     void goOn(const Pointer& request, Step step, const Answer& answer);
     void giveUp(Request& request, const Answer& answer);
 

@@ -58,7 +58,10 @@ void Traps::deliver(const SnmpMessage& trap) const {
     const Entries entries = entriesOf(trap, kind);
     tagNAMEVALUE values;
     exportEntries(entries, values);
-    values.count -= std::ranges::count(entries, 0, &Entry::attribute); // Unknown ones keep their places.
+    // Unknown ones keep their places, so the count reaches the last known one, whatever stands before it.
+    const auto lastKnown = std::ranges::find_if(entries.rbegin(), entries.rend(),
+                                                [](const Entry& entry) { return entry.attribute != 0; });
+    values.count = static_cast<uint16_t>(entries.rend() - lastKnown);
     tagPROBETARGET agent{};
     setHost(agent, trap.agentAddress);
     listener_(nullptr, kind, &values, &agent, trap.timeStamp, 1);

@@ -98,8 +98,9 @@ int32_t Device::write(const std::vector<VarBind>& bindings, int32_t& errorIndex)
 
 std::optional<SnmpMessage> Device::answer(const SnmpMessage& request) {
     const bool mayWrite = request.community == writeCommunity;
-    if (silent_ || (!mayWrite && request.community != readCommunity) || request.version != 0 ||
-        request.type == PduType::Response || request.type == PduType::Trap)
+    const bool asks =
+        request.type == PduType::Get || request.type == PduType::GetNext || request.type == PduType::Set;
+    if (silent_ || (!mayWrite && request.community != readCommunity) || request.version != 0 || !asks)
         return std::nullopt;
     ++requestsSeen;
     if (refresh)

@@ -86,14 +86,12 @@ std::optional<SnmpValue> octetsOfField(const Object& object, ByteView field, Byt
     return reader.ok() ? std::optional(SnmpValue::octets(bytes)) : std::nullopt;
 }
 
-XltrResult storeNumber(int64_t number, bool isSigned, ByteSpan field) {
+XltrResult storeNumber(const SnmpValue& value, bool signedField, ByteSpan field) {
     if (!isIntegerWidth(field.size()))
         return XltrResult::BadIntegerWidth;
-    const int64_t span = int64_t{1} << 8 * field.size();
-    const int64_t lowest = isSigned ? -span / 2 : 0;
-    if (field.size() < sizeof(uint32_t) && (number < lowest || number >= lowest + span))
+    if (!numberFits(value, signedField, field.size()))
         return XltrResult::IntegerTooLarge;
-    writeUnsigned(field, static_cast<uint32_t>(number));
+    writeUnsigned(field, static_cast<uint32_t>(value.number));
     return XltrResult::Success;
 }
 
@@ -184,6 +182,15 @@ std::optional<SnmpValue> valueOfField(const Object& object, ByteSpan values, uin
     }
 }
 
+bool numberFits(const SnmpValue& value, bool signedField, size_t width) {
+    const int64_t span = int64_t{1} << 8 * width;
+    // A four-byte field takes any 32-bit INTEGER, a negative one into an unsigned field too.
+    const bool wraps = width == sizeof(uint32_t) && value.tag == SnmpTag::Integer;
+    const int64_t lowest = signedField || wraps ? -span / 2 : 0;
+    const int64_t highest = (signedField ? span / 2 : span) - 1;
+    return value.number >= lowest && value.number <= highest;
+}
+
 XltrResult checkTag(FieldType type, SnmpTag tag) {
     const auto expected = tagOf(type);
     if (!expected)
@@ -199,11 +206,11 @@ XltrResult storeValue(const Object& object, const SnmpValue& value, ByteSpan val
         return XltrResult::OutOfBounds;
     switch (type) {
     case Integer:
-    case Enumeration: return storeNumber(value.number, true, *field);
+    case Enumeration: return storeNumber(value, true, *field);
     case Unsigned:
     case Counter:
     case Gauge:
-    case TimeTicks: return storeNumber(value.number, false, *field);
+    case TimeTicks: return storeNumber(value, false, *field);
     case Octets:
     case Mac:
     case AddressOctets: return storeOctets(object, value.bytes, *field, values);

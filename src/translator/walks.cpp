@@ -18,6 +18,13 @@ ByteSpan rowArea(const Request& request, size_t offset) {
     return request.values->subspan(std::min(offset, request.values->size()));
 }
 
+bool advances(const Request& request, const tagWALKSTATE& walk) {
+    const Object& object = request.form.objects.front();
+    Oid instance;
+    return failed(request.buildInstance(object, false, instance)) || // Reported when the next step is built.
+           joinOid(request.form.oidOf(object.entry).value_or(Oid()), instance) > walk.asked;
+}
+
 Ending storeRow(Request& request, tagWALKSTATE& walk, const std::vector<VarBind>& bindings) {
     for (size_t i = 0; i < bindings.size(); ++i) {
         Object& object = request.form.objects[i];
@@ -33,6 +40,11 @@ Ending storeRow(Request& request, tagWALKSTATE& walk, const std::vector<VarBind>
             result = storeValue(object, bindings[i].value, rowArea(request, walk.bytesStored()));
         if (failed(result))
             return endingOf(result);
+    }
+    // The same question would be asked for ever. After a first answer, this row can only be a repeat.
+    if (!advances(request, walk)) {
+        walk.rows += walk.rows == 0;
+        return XltrResult::Success;
     }
     ++walk.rows;
     return goesOn;
@@ -105,13 +117,6 @@ Ending unpackValue(Request& request, tagWALKSTATE& walk, ByteView value) {
     if (!failed(result) || result == XltrResult::EmptyRange)
         walk.rows += count;
     return endingOf(failed(result) || value.empty() ? result : XltrResult::ValueCut);
-}
-
-bool advances(const Request& request, const tagWALKSTATE& walk) {
-    const Object& object = request.form.objects.front();
-    Oid instance;
-    return failed(request.buildInstance(object, false, instance)) || // Reported when the next step is built.
-           joinOid(request.form.oidOf(object.entry).value_or(Oid()), instance) > walk.asked;
 }
 
 Ending storePackedRows(Request& request, tagWALKSTATE& walk, const std::vector<VarBind>& bindings) {

@@ -45,7 +45,10 @@ TEST_F(Bootp, AnswersByBroadcastByAddressAndThroughAGateway) {
     const std::string relayed = gateway.ask(bootpPort, patched(bootRequest(1), giaddr, "0A000009"));
     EXPECT_EQ(toHex(asBytes(relayed).subspan(yiaddr, 12)), "0A0000020A0000010A000009");
     gateway.send(bootpPort, relayed);
-    EXPECT_EQ(client.receive(), relayed) << "another server's reply is passed on";
+    EXPECT_EQ(client.receive(), "") << "a reply for another relay is not passed on";
+    const std::string ours = patched(relayed, giaddr, "0A000001");
+    gateway.send(bootpPort, ours);
+    EXPECT_EQ(client.receive(), ours) << "another server's reply to our relaying is passed on";
 }
 
 TEST_F(Bootp, NamesOnlyFilesThatExistLieInsideAndFit) {
@@ -63,7 +66,8 @@ TEST_F(Bootp, NamesOnlyFilesThatExistLieInsideAndFit) {
         {bootRequest(1, std::string(128, 'x')), "no reply"},
         {bootRequest(3), "no reply"},
         {bootRequest(4), "no reply"},
-        {bootRequest(1).substr(0, 299), "no reply"},
+        {bootRequest(1).substr(0, 236), "C:\\TFTP\\one.img"},
+        {bootRequest(1).substr(0, 235), "no reply"},
         {patched(bootRequest(1), 1, "C8"), "no reply"},
     };
     for (const auto& [packet, file] : cases)

@@ -16,6 +16,13 @@ protected:
             GTEST_SKIP() << "this user may not make a network namespace";
     }
 
+    /// A link that leaves from 192.0.2.1, with the default route.
+    void addLan() {
+        for (const char* step :
+             {"ip link add lan address 0a:3c:7e:00:00:01 type veth peer name far", "ip link set lan up",
+              "ip link set far up", "ip address add 192.0.2.1/24 dev lan", "ip route add default dev lan"})
+            ASSERT_EQ(run(splitWords(step)).errors, "");
+    }
     Finished client(std::vector<std::string> words) { return run(std::move(words), {}, home.path()); }
     void tftp(const std::string& mode, const std::string& verb, const std::string& from,
               const std::string& to) {
@@ -25,10 +32,7 @@ protected:
 };
 
 TEST_F(RealClients, AnUnknownDeviceIsReportedConfiguredAndBooted) {
-    for (const char* step :
-         {"ip link add lan address 0a:3c:7e:00:00:01 type veth peer name far", "ip link set lan up",
-          "ip link set far up", "ip address add 192.0.2.1/24 dev lan", "ip route add default dev lan"})
-        ASSERT_EQ(run(splitWords(step)).errors, "");
+    addLan();
     const std::vector<std::string> bootpc{"bootpc", "--dev", "lan", "--returniffail"};
     registerProgram(marquell::marquellProgram());
     const HWND oldServer = startServer();
@@ -60,6 +64,41 @@ TEST_F(RealClients, AnUnknownDeviceIsReportedConfiguredAndBooted) {
     EXPECT_THAT(readFile("fetched").value_or(""), HasSubstr("ip-trap-receiver 192.0.2.1"));
 }
 
+TEST_F(RealClients, OnlyRepliesToOurRelayingAreBroadcast) {
+    addLan();
+    setSetting(winIni, "NETBOOTD", "Verbose", "Debug");
+    startServer();
+    Peer device("0.0.0.0", 68), server("127.0.0.1", 6700);
+    // A reply that gives the address 192.0.2.66, the server 203.0.113.5 and the file "evil".
+    const std::string reply = patched(patched(bootRequest(1, "evil"), 0, "02"), 16, "C0000242 CB007105");
+    for (const char* gateway : {"00000000", "C6336407", "7F000002"}) {
+        server.send({loopbackAddress, 67}, patched(reply, 24, gateway));
+        EXPECT_EQ(device.receive(), "") << gateway;
+    }
+    EXPECT_THAT(log(), HasSubstr("dropped a boot reply for gateway 198.51.100.7, which is no address of "
+                                 "this host\r\n"));
+
+    server.send({loopbackAddress, 67}, patched(reply, 24, "C0000201"));
+    const std::string passedOn = device.receive(5s);
+    EXPECT_EQ(toHex(asBytes(passedOn).first(28)), toHex(asBytes(reply).first(24)) + "C0000201");
+    EXPECT_EQ(fileOf(passedOn), "evil");
+}
+
+TEST_F(RealClients, ARequestWithoutAFullVendorAreaIsAnswered) {
+    put("C:\\TFTP\\one.img", "image");
+    put(tableFile, "one|ht=1|ha=0A3C7E000001|ip=192.0.2.10|hd=C:\\TFTP|bf=one.img\r\n");
+    addLan();
+    startServer();
+    Peer device("0.0.0.0", 68);
+    device.send({loopbackAddress, 67}, bootRequest(1).substr(0, 241));
+    const std::string reply = device.receive(5s);
+    EXPECT_EQ(reply.size(), 300u);
+    EXPECT_EQ(fileOf(reply), "C:\\TFTP\\one.img");
+    EXPECT_EQ(toHex(asBytes(reply).subspan(16, 4)), "C000020A");
+    device.send({loopbackAddress, 67}, bootRequest(1).substr(0, 235));
+    EXPECT_EQ(device.receive(), "");
+}
+
 TEST_F(RealClients, TftpAndCurlReadAndWriteAroundTheBlockSize) {
     startServer();
     for (const size_t size : {0, 511, 512, 1024}) {
@@ -83,6 +122,48 @@ TEST_F(RealClients, TftpAndCurlReadAndWriteAroundTheBlockSize) {
     const std::string url = "tftp://127.0.0.1/curled;mode=netascii";
     client({"curl", "-sS", "--noproxy", "*", "-T", "local", url});
     EXPECT_EQ(client({"curl", "-sS", "--noproxy", "*", url}).output, readFile("local"));
+}
+
+TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
+    const std::filesystem::path otherHome = home.path() / "other", folder = otherHome / "TFTP";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(replaceHostFile(folder / "img", "old"));
+    const Process::Environment environment{{"NORVESSA_HOME", otherHome}};
+    const auto leftovers = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().native().starts_with(".new-"))
+                found.push_back(entry.path());
+        return found;
+    };
+    Peer uploader("127.0.0.1", 7000);
+    const auto answer = [&](const std::string& request) {
+        std::string got;
+        eventually([&] { return !(got = uploader.ask({loopbackAddress, 69}, request)).empty(); });
+        return got;
+    };
+    {
+        Process server({suiteCommand("netbootd")}, environment);
+        ASSERT_EQ(answer("\0\2img\0octet\0"s), "\0\4\0\0"s) << server.errors();
+        uploader.send(uploader.lastSender, "\0\3\0\1"s + noise(512));
+        ASSERT_EQ(uploader.receive(), "\0\4\0\1"s);
+        server.signal(SIGKILL);
+        server.wait();
+    }
+    const auto left = leftovers();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(std::filesystem::status(left[0]).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
+    EXPECT_EQ(readHostFile(folder / "img"), "old");
+
+    const Process server({suiteCommand("netbootd")}, environment);
+    EXPECT_EQ(answer("\0\1img\0octet\0"s), "\0\3\0\1old"s) << server.errors();
+    uploader.send(uploader.lastSender, "\0\4\0\1"s);
+    EXPECT_THAT(leftovers(), testing::IsEmpty());
+    // Whatever else leaves such a file, it is not served.
+    ASSERT_TRUE(replaceHostFile(left[0], "secret"));
+    const std::string request = "\0\1"s + left[0].filename().native() + "\0octet\0"s;
+    EXPECT_EQ(uploader.ask({loopbackAddress, 69}, request).substr(0, 4), "\0\5\0\1"s);
 }
 
 TEST_F(RealClients, TheCommandFailsWhenItsPortIsTaken) {

@@ -55,9 +55,15 @@ std::string inQuotes(std::string_view text) {
 struct Value {
     std::string_view key;
     std::string replacing;
-    std::string appended = replacing;
+    std::string appended;
 };
 
+/// Most keys add the same lines that they replace a template's line with.
+Value sameWhenAdded(std::string_view key, std::string lines) {
+    return {key, lines, lines};
+}
+
+/// The mask is added once, without an interface number.
 Value maskValue(const DeviceSetup& setup, std::string_view key) {
     const size_t interfaces = !setup.macTexts[2].empty() ? 3 : !setup.macTexts[1].empty() ? 2 : 1;
     Value value{key, "", assignment(key, setup.subnetMask.text())};
@@ -82,13 +88,15 @@ std::vector<Value> valuesOf(const DeviceSetup& setup, bool mib) {
         setup.trapReceiver.text() + (mib ? " \r\nzvAgTrpRcvrComm.1 " + inQuotes(setup.trapCommunity)
                                          : " trap-community " + setup.trapCommunity);
     std::vector<Value> values{maskValue(setup, keys.mask),
-                              {keys.gateway, assignment(keys.gateway, setup.gateway.text())},
-                              {keys.read, assignment(keys.read, setup.communities.read)},
-                              {keys.write, assignment(keys.write, setup.communities.write)},
-                              {keys.trapReceiver, assignment(keys.trapReceiver, receiver)}};
+                              sameWhenAdded(keys.gateway, assignment(keys.gateway, setup.gateway.text())),
+                              sameWhenAdded(keys.read, assignment(keys.read, setup.communities.read)),
+                              sameWhenAdded(keys.write, assignment(keys.write, setup.communities.write)),
+                              sameWhenAdded(keys.trapReceiver, assignment(keys.trapReceiver, receiver))};
     if (mib) {
         const auto cfgPath = [&](const tagNETADDR&) { return inQuotes(setup.record.cfgPath.view()); };
-        values.push_back({keys.address, forEachAddress(setup.record, keys.address, vNmAddrToText)});
+        values.push_back(
+            sameWhenAdded(keys.address, forEachAddress(setup.record, keys.address, vNmAddrToText)));
+        // The file's own name only ever takes the place of a template's line.
         values.push_back({keys.cfgName, forEachAddress(setup.record, keys.cfgName, cfgPath), ""});
     }
     return values;
@@ -119,9 +127,38 @@ std::string_view upToQuote(std::string_view value) {
 }
 
 /// A community may itself start with a quote, so only a pair that ends the word counts as quoting.
-bool isQuoted(std::string_view value) {
+std::string_view wholeCommunity(std::string_view value) {
     const size_t closing = value.starts_with('"') ? value.find('"', 1) : value.npos;
-    return closing != value.npos && trim(value.substr(closing + 1, 1)).empty();
+    const bool quoted = closing != value.npos && trim(value.substr(closing + 1, 1)).empty();
+    return quoted ? upToQuote(value) : value;
+}
+
+/// Which lines of a CFG file set a community, and what of them it is. A later line overrides an earlier.
+struct CommunityRule {
+    bool (*names)(std::string_view line, std::string_view key);
+    std::string_view (*community)(std::string_view value);
+    bool emptyOverrides;
+};
+
+/// What the export reads: any line that mentions a key, up to a quote; an empty value counts as none.
+constexpr CommunityRule mentioning{[](auto line, auto key) { return contains(line, key); }, upToQuote, true};
+/// What the dialog wrote: a line that starts with the key, and its whole value.
+constexpr CommunityRule assigning{[](auto line, auto key) { return line.starts_with(key); }, wholeCommunity,
+                                  false};
+
+/// Starts from `found`. A line that names both keys sets the read community.
+Communities readCommunities(std::string_view text, bool mibDialect, const CommunityRule& rule,
+                            Communities found) {
+    const Dialect& keys = keysOf(mibDialect);
+    for (const std::string& line : linesOf(text)) {
+        const bool read = rule.names(line, keys.read);
+        if (line.starts_with('#') || (!read && !rule.names(line, keys.write)))
+            continue;
+        const std::string_view community = rule.community(valueOf(line));
+        if (!community.empty() || rule.emptyOverrides)
+            (read ? found.read : found.write) = community;
+    }
+    return found;
 }
 
 }
@@ -146,11 +183,7 @@ std::string buildCfgText(const DeviceSetup& setup, std::string_view templateText
 }
 
 Communities mentionedCommunities(std::string_view text, bool mibDialect) {
-    const Dialect& keys = keysOf(mibDialect);
-    Communities found;
-    for (const std::string& line : linesOf(text))
-        if (!line.starts_with('#') && (contains(line, keys.read) || contains(line, keys.write)))
-            (contains(line, keys.read) ? found.read : found.write) = upToQuote(valueOf(line));
+    const Communities found = readCommunities(text, mibDialect, mentioning, {});
     const auto finish = [](const std::string& value, DefaultCommunity which) {
         return (value.empty() ? defaultCommunity(which) : value).substr(0, longestExportedCommunity);
     };
@@ -158,15 +191,7 @@ Communities mentionedCommunities(std::string_view text, bool mibDialect) {
 }
 
 Communities assignedCommunities(std::string_view text, bool mibDialect) {
-    const Dialect& keys = keysOf(mibDialect);
-    Communities found = mentionedCommunities(text, mibDialect);
-    for (const std::string& line : linesOf(text)) {
-        const std::string_view value = valueOf(line);
-        const std::string_view community = isQuoted(value) ? upToQuote(value) : value;
-        if (!community.empty() && (line.starts_with(keys.read) || line.starts_with(keys.write)))
-            (line.starts_with(keys.read) ? found.read : found.write) = community;
-    }
-    return found;
+    return readCommunities(text, mibDialect, assigning, mentionedCommunities(text, mibDialect));
 }
 
 std::string communityComments(const Communities& communities, bool mibDialect) {

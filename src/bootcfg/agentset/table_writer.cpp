@@ -38,23 +38,25 @@ std::string lineStart(bool ethernet, std::string_view mac) {
     return fmt::format("{0}{1}|ht={2}|ha={1}|ip=", ethernet ? "en" : "tk", mac, ethernet ? "ethernet" : "tr");
 }
 
-/// Where our earlier entry for the address starts, and how long it is; else the table's end.
-std::pair<size_t, size_t> findEarlierEntry(std::string_view table, std::string_view mac) {
-    const std::string lower = "\n" + toLower(table);
-    const size_t start = std::min({lower.find(toLower("\n" + lineStart(true, mac))),
-                                   lower.find(toLower("\n" + lineStart(false, mac))), table.size()});
-    const size_t lineEnd = table.find('\n', start);
-    return {start, lineEnd == table.npos ? 0 : lineEnd + 1 - start};
+bool isEarlierEntry(std::string_view line, std::string_view mac) {
+    return startsWithNoCase(line, lineStart(true, mac)) || startsWithNoCase(line, lineStart(false, mac));
 }
 
-/// The new line takes the place of the first earlier one, which other entries may name as their template.
-void putEntry(std::string& table, std::string_view mac, std::string_view line) {
-    const auto [start, length] = findEarlierEntry(table, mac);
-    std::string rest = table.substr(start + length);
-    for (auto more = findEarlierEntry(rest, mac); more.second > 0; more = findEarlierEntry(rest, mac))
-        rest.erase(more.first, more.second);
-    table.resize(start);
-    table.append(line).append(rest);
+/// The new line takes the place of the first earlier one, which other entries may name as their template;
+/// the others go. Without an earlier one it comes last. Every line of the table ends in a line feed.
+void putEntry(std::string& table, std::string_view mac, std::string_view entry) {
+    std::string kept;
+    bool placed = false;
+    for (size_t start = 0; start < table.size();) {
+        const size_t end = std::min(table.find('\n', start), table.size() - 1) + 1;
+        const std::string_view line = std::string_view(table).substr(start, end - start);
+        if (!isEarlierEntry(line, mac))
+            kept += line;
+        else if (!std::exchange(placed, true))
+            kept += entry;
+        start = end;
+    }
+    table = placed ? std::move(kept) : std::move(kept) + std::string(entry);
 }
 
 /// Empty for an interface without an IP address, whose earlier line must go all the same.

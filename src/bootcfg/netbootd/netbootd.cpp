@@ -6,6 +6,7 @@
 #include "bootcfg/server/bootp.h"
 #include "bootcfg/server/tftp.h"
 #include "platform/boxes.h"
+#include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "shared/messages.h"
@@ -51,6 +52,8 @@ private:
         if (!server_.log.createFile())
             return complain("Unable to open logging files. Exiting", "BOOTP/TFTP");
         chooseRoot();
+        // What uploads left that a killed server could not finish.
+        removeReplacementLeftovers(hostPath(server_.szTftpRoot));
         if (!bootp_.BOOTP_CONN(tablePath))
             return complain("Unable To MAKE Network Connection. REBOOT Computer and Run Again\n" +
                                 server_.udp.openFailure(),

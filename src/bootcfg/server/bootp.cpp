@@ -14,10 +14,10 @@ bool namesFile(const BootpMessage& message) {
     return !message.file.empty() && message.file.view() != "sunboot14";
 }
 
+/// The table is the operator's, so its host paths may lead anywhere.
 std::string defaultPath(const HostEntry& entry) {
     const std::string name = entry.bootFile.value_or(entry.name + ".CFG");
-    const bool full = isFullPath(name) || (name.starts_with('/') && fileExists(name));
-    return full || !entry.homeDirectory ? name : *entry.homeDirectory + "\\" + name;
+    return entry.homeDirectory ? pathOfName(name, *entry.homeDirectory, {"/"}) : name;
 }
 
 std::optional<uint64_t> readableSize(const std::string& path) {
@@ -68,17 +68,31 @@ void BootpServer::BOOTP_LSTN() {
     server_.showActivity("");
 }
 
+/// A shorter message is read as if zeros filled it out, as clients that leave out the vendor area mean it.
 void BootpServer::PARSE(ByteView datagram) {
-    ByteReader reader(datagram);
-    auto message = reader.record<BootpMessage>();
-    if (!reader.ok()) {
-        log_.breport(fmt::format("dropped a datagram of only {} bytes", datagram.size()), Informational);
-    } else if (message.op == BootRequest) {
+    if (datagram.size() < offsetof(BootpMessage, vend))
+        return log_.breport(fmt::format("dropped a datagram of only {} bytes", datagram.size()),
+                            Informational);
+    Bytes filled = toBytes(datagram.first(std::min(datagram.size(), sizeof(BootpMessage))));
+    filled.resize(sizeof(BootpMessage));
+    auto message = ByteReader(filled).record<BootpMessage>();
+    if (message.op == BootRequest) {
         request(message);
     } else if (message.op == BootReply) {
         log_.breport("processing boot reply", Debug);
-        sendreply(message, nullptr);
+        relay(message);
     }
+}
+
+/// Only a relay may pass a reply on, and only to a network that it serves; otherwise anyone could have
+/// every client of a network hear an address, a server and a boot file of their choosing.
+void BootpServer::relay(BootpMessage& message) {
+    if (const Ipv4 gateway = message.giaddr.get(); !network().isOwnAddress(gateway))
+        return log_.breport(
+            fmt::format("dropped a boot reply for gateway {}, which is no address of this host",
+                        formatIpv4(gateway)),
+            Debug);
+    sendreply(message, nullptr);
 }
 
 void BootpServer::request(BootpMessage& message) {
@@ -130,14 +144,15 @@ const HostEntry* BootpServer::identify(BootpMessage& message) {
 /// A file outside the client's folders counts as missing, so that the answer tells nothing about it.
 std::optional<std::string> BootpServer::requestedPath(const BootpMessage& message, const HostEntry& entry) {
     const std::string name = message.file.str();
-    const bool full = isFullPath(name) || (name.starts_with('/') && resolveBelow(server_.szTftpRoot, name));
-    if (!full && !entry.homeDirectory) {
+    const std::string_view root = server_.szTftpRoot;
+    if (!entry.homeDirectory && !namesItself(name, {root})) {
         refuse(message, &entry, fmt::format("requested file \"{}\" not found: hd unspecified", name),
                Informational);
         return std::nullopt;
     }
-    const std::string path = full ? name : joinRequested(*entry.homeDirectory, name);
-    if (resolveBelow(server_.szTftpRoot, path) || resolveBelow(entry.homeDirectory.value_or(""), path))
+    const std::string folder = entry.homeDirectory.value_or("");
+    const std::string path = entry.homeDirectory ? pathOfName(name, folder, {root, folder}) : name;
+    if (resolveBelow(root, path) || resolveBelow(folder, path))
         return path;
     refuse(message, &entry, notFound(path));
     return std::nullopt;
@@ -178,7 +193,9 @@ void BootpServer::sendreply(BootpMessage& message, const HostEntry* entry) {
     }
     UdpLayer& udp = server_.udp;
     const ByteView packet = bytesOf(message);
-    if (const auto error = to ? udp.WSOC_net_writeto(*udp.bootp, packet, *to) : udp.broadcast(packet, own))
+    // A reply passed on goes to the network of the relay's address that the server answered.
+    const Ipv4 link = entry ? own : message.giaddr.get();
+    if (const auto error = to ? udp.WSOC_net_writeto(*udp.bootp, packet, *to) : udp.broadcast(packet, link))
         return udp.parsenet_err("sendreply", error);
     log_.breport(describeReply(message, entry));
     log_.trace(tracePackets, "net_writeto() successful");

@@ -18,6 +18,7 @@ public:
 
 private:
     void request(BootpMessage& message);
+    void relay(BootpMessage& message);
     const HostEntry* identify(BootpMessage& message);
     std::optional<std::string> requestedPath(const BootpMessage& message, const HostEntry& entry);
     void refuse(const BootpMessage& message, const HostEntry* entry, const std::string& reason,

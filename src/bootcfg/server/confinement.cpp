@@ -33,7 +33,8 @@ std::optional<fs::path> resolveBelow(std::string_view folder, std::string_view p
     if (climbs(path.substr(path.starts_with(folder) ? folder.size() : 0)))
         return std::nullopt;
     const fs::path root = resolve(folder), file = resolve(path);
-    if (root.empty() || !file.native().starts_with((root / "").native()))
+    if (root.empty() || !file.native().starts_with((root / "").native()) ||
+        isReplacementTemporary(file.filename().native()))
         return std::nullopt;
     std::error_code ignored;
     const fs::file_type type = fs::symlink_status(file, ignored).type();
@@ -41,8 +42,16 @@ std::optional<fs::path> resolveBelow(std::string_view folder, std::string_view p
                                                                               : std::nullopt;
 }
 
-std::string joinRequested(std::string_view folder, std::string_view name) {
-    if (isFullPath(name) || (name.starts_with('/') && resolveBelow(folder, name)))
+bool namesItself(std::string_view name, std::initializer_list<std::string_view> hostRoots) {
+    return isFullPath(name) ||
+           (name.starts_with('/') && std::ranges::any_of(hostRoots, [&](std::string_view root) {
+                return resolveBelow(root, name).has_value();
+            }));
+}
+
+std::string pathOfName(std::string_view name, std::string_view folder,
+                       std::initializer_list<std::string_view> hostRoots) {
+    if (namesItself(name, hostRoots))
         return std::string(name);
     const bool separated = folder.ends_with('\\') || folder.ends_with('/');
     return fmt::format("{}{}{}", folder, separated ? "" : "\\", name);

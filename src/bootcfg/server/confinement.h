@@ -10,11 +10,16 @@ namespace norvessa::bootcfg {
 bool isFullPath(std::string_view path);
 
 /// The host path that `path` resolves to, when that lies below `folder` and is a regular file or does not
-/// exist. Both are suite paths.
+/// exist. Both are suite paths. The temporary file of an unfinished upload is nobody's to name.
 std::optional<std::filesystem::path> resolveBelow(std::string_view folder, std::string_view path);
 
-/// A client's file name as a suite path. A name that starts with "/" is a host path where that leads into
-/// `folder`; otherwise it is relative to the folder, as many clients mean it.
-std::string joinRequested(std::string_view folder, std::string_view name);
+/// Whether a file name stands for itself: a full path, or a host path ("/...") that leads into one of
+/// `hostRoots`. Many clients mean any other name, a host path elsewhere too, relative to their folder.
+bool namesItself(std::string_view name, std::initializer_list<std::string_view> hostRoots);
+
+/// The suite path of a file name: the name itself where it stands for itself, otherwise the name in
+/// `folder`.
+std::string pathOfName(std::string_view name, std::string_view folder,
+                       std::initializer_list<std::string_view> hostRoots);
 
 }

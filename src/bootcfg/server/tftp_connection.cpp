@@ -68,7 +68,7 @@ bool Connection::cn_wait(Opcode opcode) {
     Verdict verdict = KeepWaiting;
     while (verdict == KeepWaiting)
         verdict = awaitPacket(opcode);
-    if (verdict == TimedOut) {
+    if (verdict == LongTimeout) {
         log_.cn_log("Long timeout occurred", NotDefined, Informational);
         cn_err(NotDefined, "timeout on receive");
     }
@@ -90,7 +90,7 @@ Connection::Verdict Connection::awaitPacket(Opcode opcode) {
         return Failed;
     }
     if (!ready)
-        return cn_retrans() ? KeepWaiting : TimedOut;
+        return cn_retrans() ? KeepWaiting : LongTimeout;
     auto datagram = server_.udp.UDP_BREADFROM(socket_);
     if (!datagram)
         return KeepWaiting;
@@ -111,7 +111,7 @@ Connection::Verdict Connection::turnAway(Endpoint stranger) {
     if (++strangers_ < mostStrangers)
         return KeepWaiting;
     log_.cn_inform("Too many bad hosts. Restarting...", Debug);
-    return TimedOut;
+    return LongTimeout;
 }
 
 Connection::Verdict Connection::judge(Opcode expected) {
@@ -135,16 +135,32 @@ Connection::Verdict Connection::judge(Opcode expected) {
 
 /// A repeated acknowledgement is never answered: every later block would then be sent twice.
 Connection::Verdict Connection::judgeBlock(Opcode expected, uint16_t number) {
-    const auto behind = static_cast<uint16_t>(block_ - number);
-    if (behind == 0)
-        return Expected;
-    if (behind == 1 && expected == Opcode::Data)
-        return cn_send() ? KeepWaiting : TimedOut;
-    if (behind <= std::min<uint64_t>(block_, INT16_MAX))
+    switch (placeOf(number)) {
+    case BlockPlace::Awaited: return Expected;
+    case BlockPlace::Previous:
+        if (expected == Opcode::Data) // Our acknowledgement was lost.
+            return cn_send() ? KeepWaiting : LongTimeout;
         return KeepWaiting;
+    case BlockPlace::Older: return KeepWaiting;
+    case BlockPlace::Ahead: break;
+    }
     log_.cn_log(fmt::format("Received packet with unexpected block no. {}", number), IllegalOperation, Debug);
     cn_err(IllegalOperation, "block num > expected");
     return Failed;
+}
+
+/// Packets carry only the low 16 bits of a block number, which wrap around in a long transfer. A number
+/// names an earlier block when it lies no more than half their range behind the awaited block, and not
+/// before the first block; any other number lies ahead.
+Connection::BlockPlace Connection::placeOf(uint16_t number) const {
+    constexpr uint64_t numbers = uint64_t{UINT16_MAX} + 1, furthestBack = numbers / 2 - 1;
+    const uint64_t awaited = block_ % numbers;
+    const uint64_t behind = number <= awaited ? awaited - number : awaited + numbers - number;
+    if (behind == 0)
+        return BlockPlace::Awaited;
+    if (behind > std::min(block_, furthestBack))
+        return BlockPlace::Ahead;
+    return behind == 1 ? BlockPlace::Previous : BlockPlace::Older;
 }
 
 }

@@ -31,7 +31,9 @@ public:
     void cn_err(TftpError code, std::string_view text) { cn_err(peer_, code, text); }
 
 private:
-    enum Verdict { Expected, KeepWaiting, Failed, TimedOut };
+    /// What a wait comes to. A long time-out ends it when the retransmissions have run out, a packet could
+    /// not be sent again, or too many strangers have come; the client then hears "timeout on receive".
+    enum Verdict { Expected, KeepWaiting, Failed, LongTimeout };
 
     void cn_err(Endpoint to, TftpError code, std::string_view text);
     bool sendNew(Opcode opcode, ByteView data);
@@ -42,6 +44,8 @@ private:
     Verdict turnAway(Endpoint stranger);
     Verdict judge(Opcode expected);
     Verdict judgeBlock(Opcode expected, uint16_t number);
+    enum class BlockPlace { Awaited, Previous, Older, Ahead };
+    BlockPlace placeOf(uint16_t number) const;
 
     Server& server_;
     ServerLog& log_ = server_.log;

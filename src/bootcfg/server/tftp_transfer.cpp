@@ -50,7 +50,7 @@ bool Transfer::cn_parse(ByteView request) {
         return fail(IllegalOperation, fmt::format("Bad transfer mode {:.19} specified", escapeForLog(acmode)),
                     "bad transfer mode specified", Debug);
     mode_ = mode->second;
-    path_ = joinRequested(server_.szTftpRoot, acfile_);
+    path_ = pathOfName(acfile_, server_.szTftpRoot, {server_.szTftpRoot});
     return true;
 }
 

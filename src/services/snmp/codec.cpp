@@ -129,12 +129,25 @@ public:
         });
         return ok_ ? Oid(wide, wide + count) : Oid();
     }
+    /// The library keeps the low 32 bits of a wider number, which would pass for a smaller one. So one of
+    /// more than four bytes is read here whole, as far as the library accepts it.
+    int64_t number(SnmpTag tag) {
+        const ByteSpan item = range_;
+        const int64_t kept = tag == SnmpTag::Integer ? int64_t{integer()} : int64_t{unsignedNumber(tag)};
+        size_t length = item.size();
+        u_char ignored;
+        const u_char* const start = ok_ ? asn_parse_header(item.data(), &length, &ignored) : nullptr;
+        if (!start || length <= sizeof(uint32_t))
+            return kept;
+        uint64_t wide = *start & 0x80 ? ~uint64_t{0} : 0; // Two's complement, as BER has it.
+        for (const u_char byte : std::span(start, length))
+            wide = wide << 8 | byte;
+        return static_cast<int64_t>(wide);
+    }
     SnmpValue value() {
         SnmpValue value{nextTag()};
-        if (value.tag == SnmpTag::Integer)
-            value.number = integer();
-        else if (value.isNumber())
-            value.number = unsignedNumber(value.tag);
+        if (value.isNumber())
+            value.number = number(value.tag);
         else if (value.tag == SnmpTag::ObjectId)
             value.oid = objectId();
         else if (const ByteSpan bytes = content(value.tag); value.isBytes())
@@ -218,7 +231,7 @@ std::optional<SnmpMessage> decodeSnmp(ByteView datagram) {
     message.version = body.integer();
     message.community = asText(body.content(SnmpTag::OctetString));
     message.type = static_cast<PduType>(body.nextTag());
-    if (message.type < PduType::Get || message.type > PduType::Trap)
+    if (message.type < PduType::Get || message.type > PduType::Report)
         return std::nullopt;
     Decoder pdu = body.nested(body.nextTag());
     decodePduHead(pdu, message);

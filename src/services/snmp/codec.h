@@ -21,8 +21,10 @@ enum class SnmpTag : uint8_t {
 
 struct SnmpValue {
     SnmpTag tag = SnmpTag::Null;
-    int64_t number = 0; ///< Integer: 32 bits, signed. Counter, Gauge, TimeTicks: 32 bits, unsigned.
-    Bytes bytes = {};   ///< OctetString, IpAddress, Opaque.
+    /// Integer: 32 bits, signed. Counter, Gauge, TimeTicks: 32 bits, unsigned. A decoded one may be wider,
+    /// when the sender made it so.
+    int64_t number = 0;
+    Bytes bytes = {}; ///< OctetString, IpAddress, Opaque.
     Oid oid = {};
 
     static SnmpValue integer(int32_t value) { return {SnmpTag::Integer, value}; }
@@ -50,7 +52,8 @@ struct VarBind {
     bool operator==(const VarBind&) const = default;
 };
 
-enum class PduType : uint8_t { Get = 0xA0, GetNext, Response, Set, Trap };
+/// SNMPv1 sends and receives the first five; the others are decoded only so that they can be told apart.
+enum class PduType : uint8_t { Get = 0xA0, GetNext, Response, Set, Trap, GetBulk, Inform, TrapV2, Report };
 enum SnmpError : int32_t {
     ErrorNone = 0,
     ErrorTooBig,
