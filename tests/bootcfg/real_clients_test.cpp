@@ -163,7 +163,7 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     // Whatever else leaves such a file, it is not served.
     ASSERT_TRUE(replaceHostFile(left[0], "secret"));
     const std::string request = "\0\1"s + left[0].filename().native() + "\0octet\0"s;
-    EXPECT_EQ(uploader.ask({loopbackAddress, 69}, request).substr(0, 4), "\0\5\0\1"s);
+    EXPECT_EQ(answer(request).substr(0, 4), "\0\5\0\1"s);
 }
 
 TEST_F(RealClients, TheCommandFailsWhenItsPortIsTaken) {
