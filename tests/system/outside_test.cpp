@@ -18,6 +18,12 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr const char* libraries[] = {"agentset", "panelkit", "probelnk", "scankit"};
+#ifdef __SANITIZE_ADDRESS__
+constexpr const char* sanitizers =
+    "-fsanitize=address,undefined"; // The installed libraries need their runtime.
+#else
+constexpr const char* sanitizers = "";
+#endif
 
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
@@ -38,14 +44,14 @@ protected:
         const fs::path program =
             work.path() / (source.stem().string() + (language == "c" ? "_in_c" : "_in_cpp"));
         const std::string standard = language == "c" ? "-std=c99" : "-std=c++20";
-        const Finished built = run(
-            {"sh", "-c",
-             fmt::format("{} {} -pedantic -Wall -Wextra -Werror -x {} \"$0\" -o \"$1\" $(pkg-config --cflags "
-                         "--libs {}) -Wl,-rpath,$(pkg-config --variable=libdir {})",
-                         language == "c" ? "cc" : "c++", standard, language == "c" ? "c" : "c++", library,
-                         library),
-             source, program},
-            {{"PKG_CONFIG_PATH", prefix.path() / "lib/pkgconfig"}});
+        const Finished built =
+            run({"sh", "-c",
+                 fmt::format("{} {} {} -pedantic -Wall -Wextra -Werror -x {} \"$0\" -o \"$1\" $(pkg-config "
+                             "--cflags --libs {}) -Wl,-rpath,$(pkg-config --variable=libdir {})",
+                             language == "c" ? "cc" : "c++", standard, sanitizers,
+                             language == "c" ? "c" : "c++", library, library),
+                 source, program},
+                {{"PKG_CONFIG_PATH", prefix.path() / "lib/pkgconfig"}});
         EXPECT_EQ(built.status, 0) << built.errors;
         return built.status == 0 ? program : fs::path();
     }
