@@ -172,5 +172,32 @@ void requestsOutstanding(benchmark::State& state) {
 }
 BENCHMARK(requestsOutstanding)->Arg(10)->Arg(1000);
 
+/// What the simulated agent and the in-memory network alone take for the datagrams that the library sends,
+/// so that the library's own share of the figure above shows.
+void bareRequestsOutstanding(benchmark::State& state) {
+    const TestDesktop desktop;
+    simnet::Agents agents;
+    agents.add(address("10.0.0.2"), "sysUpTime=1 sysName=probe").readCommunity = "qxvet";
+    std::vector<Bytes> requests;
+    for (int32_t id = 0; id < state.range(); ++id)
+        requests.push_back(
+            *encodeSnmp({.community = "qxvet",
+                         .type = PduType::Get,
+                         .requestId = id + 2,
+                         .bindings = {{*parseOid("1.3.6.1.2.1.1.3.0")}, {*parseOid("1.3.6.1.2.1.1.5.0")}}}));
+    std::error_code error;
+    const auto socket = network().open({}, error);
+    for (auto _ : state) {
+        for (const Bytes& request : requests)
+            socket->send({address("10.0.0.2").ip(), SnmpPort}, request);
+        sleepFor(3ms);
+        for (int64_t answers = 0; answers < state.range(); ++answers)
+            if (!waitUntil([&] { return socket->readable(); }, 1s) || !socket->receive())
+                std::abort();
+    }
+    reportEach(state, state.range());
+}
+BENCHMARK(bareRequestsOutstanding)->Arg(10)->Arg(1000);
+
 }
 }

@@ -9,17 +9,33 @@ function(norvessa_add_folders parent)
   endforeach()
 endfunction()
 
-# norvessa_library(name [USES public...] [PRIVATE private...] [SOURCES files...])
-# The shared object lib<name>.so, from SOURCES or else from every .cpp file of the folder.
+# Installed, programs find the libraries through their RPATH: the four public ones in lib/, the suite's own
+# in lib/norvessa/, which no program outside the suite links.
+set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN/../lib/norvessa")
+
+# norvessa_library(name [PUBLIC_HEADER description] [USES public...] [PRIVATE private...] [SOURCES files...])
+# The shared object lib<name>.so, from SOURCES or else from every .cpp file of the folder. With
+# PUBLIC_HEADER it is one of the libraries for programs outside the suite: <name>.h of the folder is
+# installed as include/norvessa/<name>.h, with lib/pkgconfig/<name>.pc.
 function(norvessa_library name)
-  cmake_parse_arguments(arg "" "" "USES;PRIVATE;SOURCES" ${ARGN})
+  cmake_parse_arguments(arg "" "PUBLIC_HEADER" "USES;PRIVATE;SOURCES" ${ARGN})
   if(NOT arg_SOURCES)
     file(GLOB arg_SOURCES CONFIGURE_DEPENDS *.cpp)
   endif()
   add_library(${name} SHARED ${arg_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${arg_USES} PRIVATE ${arg_PRIVATE})
-  install(TARGETS ${name} LIBRARY DESTINATION lib)
+  if(arg_PUBLIC_HEADER)
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/norvessa")
+    install(TARGETS ${name} LIBRARY DESTINATION lib)
+    install(FILES ${name}.h DESTINATION include/norvessa)
+    set(description ${arg_PUBLIC_HEADER})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/library.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION lib/pkgconfig)
+  else()
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
+    install(TARGETS ${name} LIBRARY DESTINATION lib/norvessa)
+  endif()
 endfunction()
 
 # norvessa_test(name libraries...): one GoogleTest program from every .cpp file of the folder.

@@ -8,7 +8,6 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
-set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
 
 find_program(CCACHE ccache)
 if(CCACHE)
@@ -16,6 +15,8 @@ if(CCACHE)
 endif()
 
 add_compile_definitions(QT_NO_KEYWORDS)
+# The libraries' public headers then give the suite its own types for the same records.
+add_compile_definitions($<$<COMPILE_LANGUAGE:CXX>:NORVESSA_INTERNAL>)
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ 12 reports these inside std::string and std::optional, where nothing is wrong.

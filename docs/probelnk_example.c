@@ -1,7 +1,7 @@
 /* PROBELNK from C: probelnk_example COMMUNITY HOST...
  * Asks each host for its name and for the object after it, then waits for one trap.
  * Set RERUVARAZ (to any folder), or the library ignores the parameters given here. */
-#include "probelnk.h"
+#include <norvessa/probelnk.h>
 
 #include <stdio.h>
 

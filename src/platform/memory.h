@@ -27,6 +27,14 @@ size_t globalSize(HGLOBAL handle);
 [[nodiscard]] ByteSpan globalLock(HGLOBAL handle);
 /// True while other locks remain.
 bool globalUnlock(HGLOBAL handle);
+/// For a library's callers outside the suite: the block's bytes and, when `size` is not null, their number;
+/// null for a handle that names no block.
+inline void* globalLockForCaller(HGLOBAL handle, uint32_t* size) {
+    const ByteSpan bytes = globalLock(handle);
+    if (size)
+        *size = static_cast<uint32_t>(bytes.size());
+    return bytes.empty() ? nullptr : bytes.data();
+}
 
 /// From now on `part` is freed together with `owner`. A copy of the owner's bytes owns nothing.
 void attachBlock(HGLOBAL owner, HGLOBAL part);

@@ -1,9 +1,13 @@
 // Name-value entries.
 #include "probeapi/entries.h"
 
+#include "platform/tasks.h"
 #include "platform/text.h"
 #include "probeapi/diagnostics.h"
 #include "services/attrmap/attrmap.h"
+
+#include <map>
+#include <unordered_map>
 
 namespace norvessa::probeapi {
 namespace {
@@ -15,9 +19,62 @@ enum ScopeMode { ScopeAnyRow, ScopeSameRow };
 constexpr uint16_t entryTypes[] = {NV_NONE, NV_INTEGER, NV_TEXT,    NV_INTEGER,
                                    NV_OID,  NV_COUNTER, NV_COUNTER, NV_OCTETS};
 
+/// What ATTRMAP says of an attribute, asked once: its answers never change, and every request and answer
+/// needs them.
+struct KnownAttribute {
+    bool asked = false;
+    const char* text = nullptr; ///< The dotted identifier, or null.
+    std::optional<Oid> name;
+    uint16_t type = NV_NONE;
+};
+
+/// The attributes met so far, by id and by identifier. Identifiers are leaves of the MIB, so none starts
+/// another, and a name belongs to the identifier just before it, if to any that is known.
+class KnownAttributes {
+public:
+    const KnownAttribute& of(Attribute attribute) {
+        KnownAttribute& known = byId_[attribute];
+        if (!std::exchange(known.asked, true)) {
+            const auto code = static_cast<size_t>(_FDT_ID_TO_TYPE(attribute));
+            known.type = code < std::size(entryTypes) ? entryTypes[code] : uint16_t{NV_NONE};
+            known.text = _FDT_ID_TO_OID(attribute);
+            known.name = known.text && *known.text ? parseDotted(known.text) : std::nullopt;
+            if (known.name)
+                byName_.emplace(*known.name, attribute);
+        }
+        return known;
+    }
+    /// The attribute whose identifier starts `name`, with the length of that identifier; 0 for none known.
+    std::pair<Attribute, size_t> owning(const Oid& name) const {
+        const auto next = byName_.upper_bound(name);
+        if (next == byName_.begin())
+            return {};
+        const auto& [own, attribute] = *std::prev(next);
+        return own.size() <= name.size() && std::equal(own.begin(), own.end(), name.begin())
+                   ? std::pair(attribute, own.size())
+                   : std::pair<Attribute, size_t>();
+    }
+
+private:
+    std::unordered_map<Attribute, KnownAttribute> byId_;
+    std::map<Oid, Attribute> byName_;
+};
+
+KnownAttributes& knownAttributes() {
+    return desktopState<KnownAttributes>();
+}
+
 uint16_t entryTypeOf(Attribute attribute) {
-    const auto code = static_cast<size_t>(_FDT_ID_TO_TYPE(attribute));
-    return code < std::size(entryTypes) ? entryTypes[code] : uint16_t{NV_NONE};
+    return knownAttributes().of(attribute).type;
+}
+
+/// The length of the name as dotted text.
+size_t dottedLength(const Oid& name) {
+    size_t length = name.empty() ? 0 : name.size() - 1;
+    for (uint32_t subId : name)
+        for (length += 1; subId >= 10; subId /= 10)
+            ++length;
+    return length;
 }
 
 int64_t numberAs(uint16_t type, int64_t number) {
@@ -112,7 +169,10 @@ bool isOutOfScope(uint16_t mode, const tagNVENTRY& returned, const tagNVENTRY& s
 
 std::optional<Oid> parseDotted(std::string_view text) {
     Oid oid;
-    for (const std::string& piece : splitWords(text, ".")) {
+    for (size_t start = text.find_first_not_of('.'); start != text.npos;) {
+        const size_t end = std::min(text.find('.', start), text.size());
+        const std::string piece(text.substr(start, end - start));
+        start = text.find_first_not_of('.', end);
         const unsigned long long number = std::strtoull(piece.c_str(), nullptr, 10);
         if (oid.size() == NV_MAX_SUBIDS) {
             fail(" field has too many id's in oid {}", text);
@@ -158,22 +218,31 @@ void exportEntries(const Entries& entries, tagNAMEVALUE& record) {
 }
 
 std::optional<Oid> nameOf(Attribute attribute, const Oid& instance) {
-    const char* const text = _FDT_ID_TO_OID(attribute);
-    auto name = text && *text ? parseDotted(text) : std::nullopt;
-    if (!name)
+    const KnownAttribute& known = knownAttributes().of(attribute);
+    if (!known.name)
         return std::nullopt;
-    if (name->size() + instance.size() > NV_MAX_SUBIDS) {
-        fail(" Oid is too long for {}\n", text);
+    if (known.name->size() + instance.size() > NV_MAX_SUBIDS) {
+        fail(" Oid is too long for {}\n", known.text);
         return std::nullopt;
     }
-    return joinOid(std::move(*name), instance);
+    Oid name;
+    name.reserve(known.name->size() + instance.size());
+    name.insert(name.end(), known.name->begin(), known.name->end());
+    name.insert(name.end(), instance.begin(), instance.end());
+    return name;
 }
 
-std::optional<std::vector<VarBind>> nameBindings(const Entries& entries) {
-    return convertAll(entries, [](const Entry& entry) {
+std::optional<std::vector<VarBind>> nameBindings(const Oid& first, const Entries& entries) {
+    std::optional<std::vector<VarBind>> bindings(std::in_place);
+    bindings->reserve(entries.size() + 1);
+    bindings->push_back({first});
+    for (const Entry& entry : entries) {
         auto name = nameOf(entry.attribute, entry.instance);
-        return name ? std::optional(VarBind{std::move(*name)}) : std::nullopt;
-    });
+        if (!name)
+            return std::nullopt;
+        bindings->push_back({std::move(*name)});
+    }
+    return bindings;
 }
 
 std::optional<std::vector<VarBind>> rowBindings(const Entries& entries, uint32_t row) {
@@ -185,17 +254,22 @@ std::optional<std::vector<VarBind>> rowBindings(const Entries& entries, uint32_t
 }
 
 Entry entryFrom(const VarBind& binding) {
-    const std::string name = oidText(binding.name);
-    if (name.size() > longestNameText) {
-        fail("oid name is too long {}", name);
+    if (dottedLength(binding.name) > longestNameText) {
+        fail("oid name is too long {}", oidText(binding.name));
         return {};
     }
-    Entry entry{_FDT_OID_TO_ID(name.c_str())};
-    if (entry.attribute == 0)
-        return entry;
-    const char* const instance = _FDT_OID_TO_OIDINST(name.c_str());
-    const auto subIds = std::ranges::count(std::string_view(instance ? instance : ""), '.');
-    entry.instance.assign(binding.name.end() - subIds, binding.name.end());
+    KnownAttributes& known = knownAttributes();
+    auto [attribute, ownLength] = known.owning(binding.name);
+    if (attribute == 0) { // Not met yet: ATTRMAP tells, and from then on the table knows.
+        const std::string name = oidText(binding.name);
+        attribute = _FDT_OID_TO_ID(name.c_str());
+        if (attribute == 0)
+            return {};
+        const char* const instance = _FDT_OID_TO_OIDINST(name.c_str());
+        ownLength = binding.name.size() - std::ranges::count(std::string_view(instance ? instance : ""), '.');
+        known.of(attribute);
+    }
+    Entry entry{attribute, Oid(binding.name.begin() + static_cast<ptrdiff_t>(ownLength), binding.name.end())};
     takeValue(entry, binding.value);
     return entry;
 }

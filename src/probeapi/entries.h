@@ -39,8 +39,8 @@ void exportEntries(const Entries& entries, tagNAMEVALUE& record);
 
 /// The attribute's identifier and the instance. Nothing for an unknown attribute or a name that is too long.
 std::optional<Oid> nameOf(Attribute attribute, const Oid& instance = {});
-/// The entries' names, each with its own instance and no value.
-std::optional<std::vector<VarBind>> nameBindings(const Entries& entries);
+/// `first`, then the entries' names, each with its own instance; none has a value.
+std::optional<std::vector<VarBind>> nameBindings(const Oid& first, const Entries& entries);
 /// The entries' values, all in one row.
 std::optional<std::vector<VarBind>> rowBindings(const Entries& entries, uint32_t row);
 /// An unknown name gives attribute 0; a value that does not suit its attribute gives no type.

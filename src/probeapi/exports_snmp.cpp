@@ -31,11 +31,14 @@ Completion completionFor(REQUESTPROC callback) {
         return {};
     return [callback](const Outcome& outcome) {
         Request& request = outcome.request;
-        if (!request.shown)
+        // The callback's copy lasts until it returns, or for a continuous GET until that is stopped. A block
+        // of this size would bypass the allocator's caches, so the others are shown one on the stack.
+        tagNAMEVALUE onStack;
+        if (!request.shown && request.kind == REQUEST_CONTINUOUS_GET)
             request.shown = std::make_unique<tagNAMEVALUE>();
-        exportEntries(request.entries, *request.shown);
-        callback(&request.key, request.kind, request.shown.get(), &request.target, outcome.timeStamp,
-                 outcome.done);
+        tagNAMEVALUE& shown = request.shown ? *request.shown : onStack;
+        exportEntries(request.entries, shown);
+        callback(&request.key, request.kind, &shown, &request.target, outcome.timeStamp, outcome.done);
     };
 }
 

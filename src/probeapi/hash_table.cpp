@@ -122,8 +122,23 @@ bool c_hash::erase(const char* key) {
 }
 
 void c_hash::sweepWhenLittered() {
-    if (deleted_ > capacity() / litteredShare)
-        rebuild(capacity());
+    if (deleted_ <= capacity() / litteredShare)
+        return;
+    // At the same capacity the keys move out and back, and the slots stay: a large table would otherwise be
+    // allocated and cleared again every few hundred requests.
+    std::vector<Slot> kept;
+    try {
+        kept.reserve(count_);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (Slot& slot : slots_) {
+        if (slot.state == State::Occupied)
+            kept.push_back(std::move(slot));
+        slot = {};
+    }
+    deleted_ = 0;
+    placeAgain(kept);
 }
 
 bool c_hash::grow() {
@@ -140,7 +155,12 @@ bool c_hash::rebuild(int capacity) {
     }
     seed_ = seedFor(capacity);
     deleted_ = 0;
-    for (Slot& slot : old) {
+    placeAgain(old);
+    return true;
+}
+
+void c_hash::placeAgain(std::vector<Slot>& from) {
+    for (Slot& slot : from) {
         if (slot.state != State::Occupied)
             continue;
         Walk walk = walkFor(slot.key.c_str());
@@ -148,5 +168,4 @@ bool c_hash::rebuild(int capacity) {
             walk.advance();
         slots_[walk.slot] = std::move(slot);
     }
-    return true;
 }

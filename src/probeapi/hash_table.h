@@ -48,6 +48,8 @@ private:
     std::optional<int> placeFor(const char* key);
     bool grow();
     bool rebuild(int capacity);
+    /// Moves the occupied slots of `from` into empty ones of this table.
+    void placeAgain(std::vector<Slot>& from);
 
     HASHPROC hash_;
     std::vector<Slot> slots_;

@@ -37,12 +37,11 @@ Session* Probes::sessionFor(const tagPROBETARGET& target) {
 }
 
 RequestId Probes::ask(const tagPROBETARGET& target, PduType type, const Entries& names, AnswersFrom senders) {
-    auto bindings = nameBindings(names);
+    auto bindings = nameBindings(type == PduType::Get ? sysUpTime : beforeSysUpTime, names);
     Session* const session = bindings ? sessionFor(target) : nullptr;
     if (!session)
         return 0;
     session->readCommunity = session->writeCommunity = settings_.community;
-    bindings->insert(bindings->begin(), VarBind{type == PduType::Get ? sysUpTime : beforeSysUpTime});
     return sessions_.send(*session, type, std::move(*bindings), senders);
 }
 

@@ -1,4 +1,5 @@
 // The configuration dialog, and the CFG files, table lines and records that it makes.
+#include "bootcfg/agentset/registered.h"
 #include "dialog_steps.h"
 #include "services/devdb/unitrecs.h"
 

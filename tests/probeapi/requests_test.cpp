@@ -115,8 +115,10 @@ TEST_F(ProbeRequests, GetCarriesTheProbesClockAndFillsTheCallersEntries) {
 TEST_F(ProbeRequests, GetNextTakesTheReturnedNamesAndLeavesItsScopeAtTheEnd) {
     _SNMP_INITILIZE();
     const auto names = nameValues({{ATTR_sysName}, {_FDT_NAME_TO_ID("etherStatsOwner")}});
-    EXPECT_THAT(outcome(_SNMP_GETNEXT(record, &names, nullptr, &target)).values,
-                ElementsAre("175[]=cellar", "20[1]=monitor"));
+    // The second time the names are known to the library, and must still part name and instance alike.
+    for (int time = 0; time < 2; ++time)
+        EXPECT_THAT(outcome(_SNMP_GETNEXT(record, &names, nullptr, &target)).values,
+                    ElementsAre("175[]=cellar", "20[1]=monitor"));
     const auto last = nameValues({{ATTR_captureBufferPacketID}});
     EXPECT_THAT(outcome(_SNMP_GETNEXT(record, &last, nullptr, &target)).values, ElementsAre("171[]=-"));
 

@@ -1,107 +1,178 @@
-// AGENTSET, the device configuration library: its records and exports.
-// Paths are suite paths. Results of type int are 1 for success and 0 for failure unless said otherwise.
-#pragma once
+/* AGENTSET, the device configuration library: its records and exports. Compiles as C99 and as C++.
+ *
+ * Paths are the suite's: either separator, and "C:\\" or a bare name for the suite's home ($NORVESSA_HOME).
+ * Results of type int are 1 for success and 0 for failure unless said otherwise. The dialog needs the
+ * suite's desktop; the tables, the files and the block exports do not. */
+#ifndef NORVESSA_AGENTSET_H
+#define NORVESSA_AGENTSET_H
 
-#include "platform/windows.h"
-#include "shared/net_address.h"
+#include <stddef.h>
+#include <stdint.h>
 
-namespace norvessa::bootcfg {
+/* The suite builds with NORVESSA_INTERNAL and sees its own address and text types in the records below; they
+ * have the same bytes as the plain types here. */
+#ifdef NORVESSA_INTERNAL
+#include "shared/public_records.h"
+#elif !defined(NORVESSA_COMMON_TYPES)
+#define NORVESSA_COMMON_TYPES
+/* Handles are 16 bits wide; 0 means none. */
+typedef uint16_t HWND;
+typedef uint16_t HGLOBAL;
+typedef uint16_t HINSTANCE; /* a started program or a loaded module */
+typedef uint16_t TaskId;
+typedef uint8_t MacAddress[6];
 
-/// Posted to the window that opened the dialog with a record. lParam: the filled tagDEVSETUP, which the
-/// receiver releases with free().
-constexpr MessageId WM_DEVICE_RECORD = WM_USER + 17;
-/// Broadcast when the dialog has configured a device.
-inline const MessageId wm_Device_Configured = registerWindowMessage("wm_Device_Configured");
-
-constexpr size_t mostInterfaces = 3;
-constexpr uint16_t cfgNameFixed = 2;
-constexpr int16_t hardwareEthernet = 2, hardwareTokenRing = 3;
-constexpr int16_t classMultiInterface = 4, classWithoutValues = 5;
+enum { FamilyNone = 0, FamilyIp = 1, FamilyIpx = 2 };
 
 #pragma pack(push, 1)
-/// An address of zeros is one that is not given.
-struct tagDEVSETUP {
-    std::array<MacAddress, mostInterfaces> mac{};
-    std::array<tagNETADDR, mostInterfaces> ip{};
-    std::array<tagNETADDR, mostInterfaces> ipx{};
-    int16_t moduleId = 0;
-    uint8_t reserved86[9] = {};
-    FixedText<64> imagePath;
-    FixedText<128> templatePath;
-    FixedText<128> cfgPath;
-    uint16_t usesIp = 0;
-    uint16_t usesIpx = 0;
-    uint16_t multiInterface = 0;
-    uint16_t existing = 0; ///< The dialog fills every field from the record.
-    uint32_t reserved423 = 0;
-    uint16_t cfgNameMode = 0; ///< cfgNameFixed: the dialog shows the record's CFG name, read-only.
-};
-
-struct tagSTATICMODULE {
-    FixedText<10> name;
-    FixedText<41> description;
-    int16_t id = 0;
-    int16_t moduleClass = 0;
-    int16_t hardwareType = 0;
-    int16_t unused = 0;
-};
-
-struct tagMODULEVERSION {
-    int16_t moduleId = 0;
-    FixedText<10> version;
-    FixedText<13> imageFile;
-};
-
-struct tagMODULEMAP {
-    tagMODULEVERSION newest;
-    FixedText<13> profileFile;
-};
+/* A network address, and the key of a device. All zeros is the empty address. */
+typedef struct tagNETADDR {
+    uint8_t family;     /* FamilyIp or FamilyIpx */
+    uint8_t network[4]; /* the IPv4 address, or the IPX network, in network order */
+    uint8_t node[6];    /* the IPX node */
+} tagNETADDR;
 #pragma pack(pop)
-static_assert(sizeof(tagDEVSETUP) == 429 && offsetof(tagDEVSETUP, imagePath) == 95);
-static_assert(sizeof(tagSTATICMODULE) == 59 && sizeof(tagMODULEVERSION) == 25 && sizeof(tagMODULEMAP) == 38);
 
+/* A text field of `size` bytes, NUL-terminated. */
+#define NV_TEXT(name, size) char name[size]
+#endif
+
+/* Fields start at zero in C++. */
+#ifndef NV_ZERO
+#ifdef __cplusplus
+#define NV_ZERO = {}
+#else
+#define NV_ZERO
+#endif
+#endif
+
+#ifndef NORVESSA_INTERNAL
+/* A message of the desktop's queues, which only the suite's own programs have. */
+typedef struct MSG MSG;
+#endif
+
+#if defined(__cplusplus) && defined(NORVESSA_INTERNAL)
+namespace norvessa::bootcfg {
+#endif
+#ifdef __cplusplus
 extern "C" {
+#endif
 
-/// Opens the modeless dialog in the caller's task. With a record, the result comes back as WM_DEVICE_RECORD
-/// and NETBOOTD is restarted; with null, the dialog stores the device. An open dialog is only raised (0).
+enum {
+    /* Posted to the window that opened the dialog with a record. lParam: the filled tagDEVSETUP, which the
+     * receiver releases with free(). */
+    WM_DEVICE_RECORD = 0x0400 + 17
+};
+/* The name of the message that is broadcast when the dialog has configured a device. */
+#define WM_DEVICE_CONFIGURED_NAME "wm_Device_Configured"
+
+enum { mostInterfaces = 3 };
+enum { cfgNameFixed = 2 };
+enum { hardwareEthernet = 2, hardwareTokenRing = 3 };
+enum { classMultiInterface = 4, classWithoutValues = 5 };
+
+#pragma pack(push, 1)
+/* An address of zeros is one that is not given. */
+typedef struct tagDEVSETUP {
+    MacAddress mac[mostInterfaces] NV_ZERO;
+    tagNETADDR ip[mostInterfaces] NV_ZERO;
+    tagNETADDR ipx[mostInterfaces] NV_ZERO;
+    int16_t moduleId NV_ZERO;
+    uint8_t reserved86[9] NV_ZERO;
+    NV_TEXT(imagePath, 64) NV_ZERO;
+    NV_TEXT(templatePath, 128) NV_ZERO;
+    NV_TEXT(cfgPath, 128) NV_ZERO;
+    uint16_t usesIp NV_ZERO;
+    uint16_t usesIpx NV_ZERO;
+    uint16_t multiInterface NV_ZERO;
+    uint16_t existing NV_ZERO; /* the dialog fills every field from the record */
+    uint32_t reserved423 NV_ZERO;
+    uint16_t cfgNameMode NV_ZERO; /* cfgNameFixed: the dialog shows the record's CFG name, read-only */
+} tagDEVSETUP;
+
+/* One module of marquel.ini [Module]. */
+typedef struct tagSTATICMODULE {
+    NV_TEXT(name, 10) NV_ZERO;
+    NV_TEXT(description, 41) NV_ZERO;
+    int16_t id NV_ZERO;
+    int16_t moduleClass NV_ZERO;  /* classMultiInterface, classWithoutValues, or else one interface */
+    int16_t hardwareType NV_ZERO; /* hardwareEthernet, or else token ring */
+    int16_t unused NV_ZERO;
+} tagSTATICMODULE;
+
+/* One line of image.txt or module.txt. */
+typedef struct tagMODULEVERSION {
+    int16_t moduleId NV_ZERO;
+    NV_TEXT(version, 10) NV_ZERO;
+    NV_TEXT(imageFile, 13) NV_ZERO;
+} tagMODULEVERSION;
+
+typedef struct tagMODULEMAP {
+    tagMODULEVERSION newest NV_ZERO;
+    NV_TEXT(profileFile, 13) NV_ZERO; /* empty when no CFG template was found */
+} tagMODULEMAP;
+#pragma pack(pop)
+
+/* Opens the modeless dialog in the caller's task. With a record, the result comes back as WM_DEVICE_RECORD
+ * and NETBOOTD is restarted; with null, the dialog stores the device. An open dialog is only raised (0). */
 int SPAWNCONFIGDEVICE(HWND caller, const tagDEVSETUP* record);
-/// Writes module.txt: the rows of image.txt whose images lie in ROOTDIR.
-int CREATEMODULEVERSIONMAP();
-/// The tagMODULEVERSION rows of a file in the suite directory. The caller frees the block, as with the next.
+/* Writes module.txt: the rows of image.txt whose images lie in ROOTDIR. */
+int CREATEMODULEVERSIONMAP(void);
+/* The tagMODULEVERSION rows of a file in the suite directory. The caller frees the block, as with the next.
+ */
 HGLOBAL READMODULEVERSIONMAP(const char* fileName, uint16_t* count);
-/// The tagSTATICMODULE rows of marquel.ini.
+/* The tagSTATICMODULE rows of marquel.ini. */
 HGLOBAL READSTATICMODULE(uint16_t* count);
-/// A registered program gets NETBOOTD's reports, and must acknowledge each.
+/* A registered program gets NETBOOTD's reports, and must acknowledge each. */
 int REGISTERCONFIGDEVICE(HWND caller);
 int UNREGISTERCONFIGDEVICE(HWND caller);
-/// The number of registered programs.
-int GETREGISTEREDAPPS();
-/// Stores the device in the device database, with the communities of its CFG file.
+/* The number of registered programs. */
+int GETREGISTEREDAPPS(void);
+/* Stores the device in the device database, with the communities of its CFG file. */
 int SAVEDEVICERECORD(const tagDEVSETUP* record);
-/// Each buffer takes 20 characters and a NUL. A community that the file lacks is the default one.
+/* Each buffer takes 20 characters and a NUL. A community that the file lacks is the default one. */
 int BGETCOMMSTRINGFROMCFGFILE(const char* path, char* read, char* write, int mibDialect);
-/// Kept for its callers; has no effect.
+/* Kept for its callers; has no effect. */
 int SAVEREADWRITECOMMSTR(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t);
 void VCENTERDIALOGBOX(HWND window);
-/// Puts the communities in front of the file, as comments. The unnamed arguments are reserved.
+/* Puts the communities in front of the file, as comments. The unnamed arguments are reserved. */
 int ADDINFOTOFILE(const char* path, const char*, const char* read, const char* write, int, int,
                   int mibDialect);
-/// A tagMODULEMAP row for each module of module.txt: its newest version and the template for it.
+/* A tagMODULEMAP row for each module of module.txt: its newest version and the template for it. */
 HGLOBAL HCREATEMODULEMAP(uint16_t* count);
-/// ProfileDir. Like BGETBOOTPTABNAME and BGETIMGPATH, this fails when the value does not fit.
+/* WIN.INI [NETBOOTD] ProfileDir. Like BGETBOOTPTABNAME and BGETIMGPATH, this fails when the value does not
+ * fit. */
 int BGETCFGPATH(char* buffer, uint16_t size);
-/// BootpFile.
+/* BootpFile, the boot table. */
 int BGETBOOTPTABNAME(char* buffer, uint16_t size);
-/// The trap receiver of the CFG files that are built from now on.
+/* The trap receiver of the CFG files that are built from now on. */
 void VSETSTATIONNETADDRESS(const tagNETADDR* address);
-/// ROOTDIR.
+/* ROOTDIR. */
 int BGETIMGPATH(char* buffer, uint16_t size);
-/// 1 when the message was the dialog's and has been handled.
+/* 1 when the message was the dialog's and has been handled. */
 int AGENTSETFILTERDLLMSG(const MSG* msg);
-/// 1 when the six bytes start with one of the prefixes in marquel.ini.
+/* 1 when the six bytes start with one of the prefixes in marquel.ini. */
 int ISQNDXMACADDR(const uint8_t* hardwareAddress);
-/// Appends the text. 0, or -1 on failure.
+/* Appends the text. 0, or -1 on failure. */
 int VWRITETOLOGFILE(const char* fileName, const char* text);
-}
 
+/* Reading the blocks that the exports above return. */
+
+/* The block's bytes and, when `size` is not null, their number; null for a handle that names no block. Each
+ * lock wants an unlock. */
+void* LPLOCKCFGBLOCK(HGLOBAL block, uint32_t* size);
+/* 1 while other locks remain. */
+int UIUNLOCKCFGBLOCK(HGLOBAL block);
+/* 0 for a handle that names no block. */
+int UIFREECFGBLOCK(HGLOBAL block);
+
+#ifdef __cplusplus
+static_assert(sizeof(tagDEVSETUP) == 429 && offsetof(tagDEVSETUP, imagePath) == 95, "tagDEVSETUP");
+static_assert(sizeof(tagSTATICMODULE) == 59 && sizeof(tagMODULEVERSION) == 25 && sizeof(tagMODULEMAP) == 38,
+              "module tables");
 }
+#endif
+#if defined(__cplusplus) && defined(NORVESSA_INTERNAL)
+}
+#endif
+#endif

@@ -158,4 +158,16 @@ int VWRITETOLOGFILE(const char* fileName, const char* text) {
     return appendFile(textOf(fileName), textOf(text)) ? 0 : -1;
 }
 
+void* LPLOCKCFGBLOCK(HGLOBAL block, uint32_t* size) {
+    return globalLockForCaller(block, size);
+}
+
+int UIUNLOCKCFGBLOCK(HGLOBAL block) {
+    return globalUnlock(block);
+}
+
+int UIFREECFGBLOCK(HGLOBAL block) {
+    return globalFree(block);
+}
+
 }

@@ -4,6 +4,7 @@
 #include "bootcfg/agentset/cfg_file.h"
 #include "bootcfg/agentset/dialog_controls.h"
 #include "bootcfg/agentset/messages.h"
+#include "bootcfg/agentset/registered.h"
 #include "bootcfg/agentset/setup_check.h"
 #include "bootcfg/agentset/setup_fields.h"
 #include "bootcfg/agentset/setup_view.h"

@@ -1,7 +1,7 @@
 // The status line and the list, as the two windows that SCANKIT writes status lines to.
 #pragma once
 
-#include "discovery/scankit/scankit.h"
+#include "discovery/scankit/records.h"
 
 namespace norvessa::companions {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "discovery/scankit/blocks.h"
-#include "discovery/scankit/scankit.h"
+#include "discovery/scankit/records.h"
 #include "platform/ini.h"
 
 namespace norvessa::scankit {

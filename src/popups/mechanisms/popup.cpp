@@ -150,7 +150,7 @@ int16_t Popup::command(uint16_t command) {
 }
 
 int16_t Popup::setOwnerRect(uint16_t move, const tagPOPUPRECT* rect) {
-    if (!rect || rect->empty())
+    if (!rect || popupRectEmpty(rect))
         return failed;
     settings_.rcOwner = *rect;
     if (move || (settings_.lOptions & OptionFollowOwner) == OptionFollowOwner)

@@ -17,7 +17,7 @@ constexpr Millis serverStartLimit = 20s;
 
 bool isAcceptable(const tagPANELKIT& request) {
     return request.hwndOwner != 0 && bNmIsAddrValid(request.naDevice) && request.wType < PopupTypeLimit &&
-           !((request.lOptions & OptionAtOwner) && request.rcOwner.empty()) &&
+           !((request.lOptions & OptionAtOwner) && popupRectEmpty(&request.rcOwner)) &&
            !((request.lOptions & OptionUserData) && request.lUserData == 0);
 }
 

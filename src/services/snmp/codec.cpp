@@ -11,6 +11,7 @@ namespace {
 
 constexpr size_t largestMessage = 65507;
 constexpr size_t longestHeader = 8;
+constexpr size_t typicalMessage = 256;
 constexpr auto sequenceTag = static_cast<SnmpTag>(ASN_SEQUENCE | ASN_CONSTRUCTOR);
 
 /// Without a handler of its own, the library complains about bad packets on standard error.
@@ -21,6 +22,9 @@ void silenceLibrary() {
 
 class Encoder {
 public:
+    /// Room for a binding or a whole ordinary message, so that its parts seldom move.
+    Encoder() { out_.reserve(typicalMessage); }
+
     void integer(long value) {
         add(sizeof value, [&](u_char* at, size_t* room) {
             return asn_build_int(at, room, ASN_INTEGER, &value, sizeof value);
@@ -41,11 +45,14 @@ public:
     }
     void objectId(const Oid& name) {
         ok_ = ok_ && name.size() <= longestOid;
-        std::vector<oid> wide(name.begin(), name.end());
-        wide.resize(std::max<size_t>(wide.size(), 2));
-        add(wide.size() * sizeof(oid), [&](u_char* at, size_t* room) {
-            return asn_build_objid(at, room, ASN_OBJECT_ID, wide.data(), wide.size());
-        });
+        if (!ok_)
+            return;
+        oid wide[longestOid]; // Beside every request: on the stack, not on the heap.
+        wide[0] = wide[1] = 0;
+        std::copy(name.begin(), name.end(), wide);
+        const size_t count = std::max<size_t>(name.size(), 2);
+        add(count * sizeof(oid),
+            [&](u_char* at, size_t* room) { return asn_build_objid(at, room, ASN_OBJECT_ID, wide, count); });
     }
     void nest(SnmpTag tag, const Encoder& inner) {
         ok_ = ok_ && inner.ok_;

@@ -1,5 +1,5 @@
 // Command templates, the wait for the client, temporary files and status lines.
-#include "discovery/scankit/scankit.h"
+#include "discovery/scankit/records.h"
 #include "platform/files.h"
 #include "platform/programs.h"
 #include "platform/text.h"

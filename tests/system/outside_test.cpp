@@ -1,0 +1,147 @@
+// The four libraries as a program outside the suite finds them: installed into a prefix of their own, and
+// linked by plain C programs through pkg-config.
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/fixture.h"
+#include "support/process.h"
+#include "support/snmp_peers.h"
+
+#include <fmt/format.h>
+#include <set>
+
+namespace norvessa::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* libraries[] = {"agentset", "panelkit", "probelnk", "scankit"};
+#ifdef __SANITIZE_ADDRESS__
+constexpr const char* sanitizers =
+    "-fsanitize=address,undefined"; // The installed libraries need their runtime.
+#else
+constexpr const char* sanitizers = "";
+#endif
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename());
+    return names;
+}
+
+class Outside : public testing::Test {
+protected:
+    void SetUp() override {
+        const Finished install = run({"cmake", "--install", buildPath(""), "--prefix", prefix.path()});
+        ASSERT_EQ(install.status, 0) << install.errors;
+    }
+
+    /// Compiles one C file as an outside programmer would; empty when that fails.
+    fs::path compile(const fs::path& source, const std::string& library, const std::string& language = "c") {
+        const fs::path program =
+            work.path() / (source.stem().string() + (language == "c" ? "_in_c" : "_in_cpp"));
+        const std::string standard = language == "c" ? "-std=c99" : "-std=c++20";
+        const Finished built =
+            run({"sh", "-c",
+                 fmt::format("{} {} {} -pedantic -Wall -Wextra -Werror -x {} \"$0\" -o \"$1\" $(pkg-config "
+                             "--cflags --libs {}) -Wl,-rpath,$(pkg-config --variable=libdir {})",
+                             language == "c" ? "cc" : "c++", standard, sanitizers,
+                             language == "c" ? "c" : "c++", library, library),
+                 source, program},
+                {{"PKG_CONFIG_PATH", prefix.path() / "lib/pkgconfig"}});
+        EXPECT_EQ(built.status, 0) << built.errors;
+        return built.status == 0 ? program : fs::path();
+    }
+    static fs::path outside(const std::string& name) { return sourcePath("tests/system/outside/" + name); }
+
+    const TemporaryFolder prefix, work;
+};
+
+TEST_F(Outside, ThePrefixHoldsTheFourLibrariesAndTheirHeadersAndKeepsTheRestApart) {
+    EXPECT_EQ(namesIn(prefix.path() / "lib"),
+              (std::set<std::string>{"libagentset.so", "libpanelkit.so", "libprobelnk.so", "libscankit.so",
+                                     "norvessa", "pkgconfig"}));
+    EXPECT_EQ(namesIn(prefix.path() / "include/norvessa"),
+              (std::set<std::string>{"agentset.h", "panelkit.h", "probelnk.h", "scankit.h"}));
+    EXPECT_EQ(namesIn(prefix.path() / "lib/pkgconfig"),
+              (std::set<std::string>{"agentset.pc", "panelkit.pc", "probelnk.pc", "scankit.pc"}));
+    EXPECT_TRUE(namesIn(prefix.path() / "lib/norvessa").contains("libnv_platform.so"));
+    for (const char* library : libraries)
+        EXPECT_THAT(run({"ldd", prefix.path() / "lib" / (std::string("lib") + library + ".so")}).output,
+                    Not(HasSubstr("not found")))
+            << library;
+    // Each header alone, and all four together, in either language.
+    for (const char* language : {"c", "c++"}) {
+        for (const char* library : libraries) {
+            const fs::path alone = work.path() / (std::string(library) + "_alone.c");
+            ASSERT_TRUE(replaceFile(
+                alone.string(),
+                fmt::format("#include <norvessa/{}.h>\nint main(void) {{ return 0; }}\n", library)));
+            EXPECT_FALSE(compile(alone, library, language).empty()) << library << " as " << language;
+        }
+        EXPECT_FALSE(compile(outside("all_headers.c"), "probelnk", language).empty()) << language;
+    }
+}
+
+TEST_F(Outside, ScankitStepsThroughAddressesAndReadsAndExtendsAnInputFile) {
+    const fs::path program = compile(outside("scankit_user.c"), "scankit");
+    ASSERT_FALSE(program.empty());
+    const std::string input = (work.path() / "in.ini").string();
+    ASSERT_TRUE(replaceFile(input, "[RangePingList]\nRangeCount=2\nRange1=10.0.0.9-10.0.0.1\n"
+                                   "Range2=10.0.1.1-10.0.1.4\n[IPXDiscoveryList]\nTotalIPXServers=1\n"
+                                   "IPXServer1=main\n"));
+    const Finished done = run({program, input}, {{"NORVESSA_HOME", work.path() / "home"}});
+    EXPECT_EQ(done.status, 0) << done.errors;
+    EXPECT_THAT(splitWords(done.output, "\n"),
+                ElementsAre("first 10.0.0.1", "last 10.0.0.9", "in the range 9", "after 10.0.0.254 10.0.1.0",
+                            "-f gives LIST", "2 ranges of 13 addresses in 44 bytes",
+                            "second range ends at 10.0.1.4", "append 1", "2 servers, the last NEW"));
+    EXPECT_THAT(readTextFile(input).value_or(""),
+                HasSubstr("TotalIPXServers=2\nIPXServer1=main\nIPXServer2=NEW"));
+}
+
+TEST_F(Outside, AgentsetListsTheModuleMapAndEntersADeviceInTheBootTable) {
+    const fs::path program = compile(outside("agentset_user.c"), "agentset");
+    ASSERT_FALSE(program.empty());
+    // The suite's own first command makes the home, with its boot server's settings and images.
+    const Process::Environment home{{"NORVESSA_HOME", work.path() / "home"}};
+    ASSERT_EQ(run({prefix.path() / "bin/norvessa", "devices", "list"}, home).status, 0);
+    const Finished done = run({program}, home);
+    EXPECT_EQ(done.status, 0) << done.errors;
+    EXPECT_THAT(splitWords(done.output, "\n"),
+                ElementsAre("module 1 2.1 410h21.img en21.cfg", "module 3 3.0 420m30.img en30.cfg",
+                            "module 2 2.1 610h21.img tr21.cfg", "module 4 3.0 620m30.img tr30.cfg",
+                            "module 20 1.0 card10.img ", "module 5 1.0 probe10.img ",
+                            "boot table C:\\TFTP\\bootptab.txt"));
+    EXPECT_THAT(
+        readTextFile((work.path() / "home/TFTP/bootptab.txt").string()).value_or(""),
+        testing::EndsWith("\noutside|ht=ethernet|ha=0A3C7E000009|ip=10.0.0.9|hd=C:\\TFTP|bf=410h21.img\n"));
+}
+
+TEST_F(Outside, PanelkitConvertsARecorderRecordAndHandsOutIdsWithoutADesktop) {
+    const fs::path program = compile(outside("panelkit_user.c"), "panelkit");
+    ASSERT_FALSE(program.empty());
+    const Finished done = run({program}, {{"NORVESSA_HOME", work.path() / "home"}});
+    EXPECT_EQ(done.status, 0) << done.errors;
+    EXPECT_EQ(done.output, "count 1, recorder.ini, type 2, interval 0, zoom 0 to 10, options 01008080, value "
+                           "10.0, slot 3\nids 1 1 2\nhandle 00020002\n");
+}
+
+TEST_F(Outside, ProbelnkAsksSnmpd) {
+    ASSERT_TRUE(enterNetworkNamespace());
+    const fs::path program = compile(sourcePath("docs/probelnk_example.c"), "probelnk");
+    ASSERT_FALSE(program.empty());
+    const Snmpd snmpd("127.0.0.2", "sysName agent\nsysLocation cellar");
+    Process example({program, "tarmok", "127.0.0.2"},
+                    {{"RERUVARAZ", "."}, {"NORVESSA_HOME", work.path() / "none"}});
+    ASSERT_TRUE(eventually([&] { return contains(example.output(), "listening"); }, 60s)) << example.errors();
+    EXPECT_EQ(example.output(), "127.0.0.2 get: attribute 174 is agent\n"
+                                "127.0.0.2 getnext: attribute 175 is cellar\n"
+                                "listening\n");
+}
+
+}
+}
