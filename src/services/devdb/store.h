@@ -33,6 +33,8 @@ public:
 
     bool lock(HDEVDB db);
     bool unlock(HDEVDB db);
+    /// Releases the lock and undoes what was written under it.
+    void discard(HDEVDB db);
     bool beginUpdate(HDEVDB db);
     bool endUpdate(HDEVDB db);
 

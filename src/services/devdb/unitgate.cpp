@@ -64,6 +64,10 @@ bool vEndDevAccess(HDEVDB db) {
     return store().unlock(db);
 }
 
+void vAbandonDevAccess(HDEVDB db) {
+    store().discard(db);
+}
+
 int iGetDevDbError() {
     return store().lastError();
 }

@@ -8,6 +8,8 @@ namespace norvessa::inline services {
 [[nodiscard]] bool bBeginDevAccess(HDEVDB db);
 /// Releases a lock still held; the result is that of vUnlockDevDb.
 bool vEndDevAccess(HDEVDB db);
+/// Ends the access and undoes what was written under its lock.
+void vAbandonDevAccess(HDEVDB db);
 
 /// Access and a lock on an open handle, for as long as this lives.
 class DevAccess {
