@@ -82,7 +82,8 @@ DEVRECID lGetDevRecByNetAddr(HDEVDB db, const tagNETADDR& address) {
 
 DEVRECID lGetDevRecByMac(HDEVDB db, const MacAddress& mac) {
     return store()
-        .value(db, "SELECT id FROM devices WHERE mac = ? ORDER BY id DESC", {toBytes(mac)})
+        .value(db, "SELECT id FROM devices WHERE mac = ? ORDER BY address IS NOT NULL, id LIMIT 1",
+               {toBytes(mac)})
         .number();
 }
 
