@@ -131,6 +131,19 @@ TEST_F(Arpsweep, AFullSubnetIsFoundWholeAndEveryLossyRunEnds) {
         ASSERT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0") + runProgram("nodescan -g0"), 0);
 }
 
+TEST_F(Arpsweep, AnAddressTranslationTableLargerThanABlockIsReadWhole) {
+    setSetting(coreIni, "Norvessa", "IP Subnet Mask", "255.255.254.0");
+    setSetting("comstr.ini", "Strings", "Read", "none");
+    simnet::Device& router = addRouter("10.9.9.9", "10.0.0.254");
+    for (int host = 1; host <= 300; ++host)
+        addNeighbour(router, 2, address(fmt::format("10.0.{}.{}", host / 256, host % 256)),
+                     simnet::makersMac(address(fmt::format("10.0.{}.{}", host / 256, host % 256))),
+                     ArpTable::AddressTranslation);
+    EXPECT_EQ(runProgram("arpsweep -n10.0.0.0 -R10.9.9.9 -g0"), 0);
+    EXPECT_THAT(log(), AllOf(HasSubstr("Router:10.9.9.9, Table:AT, Rows:300\n"),
+                             HasSubstr("300. Device Addr:10.0.1.44, Make:QNDX")));
+}
+
 TEST_F(Arpsweep, ARunThatEndsOnAnErrorBoxFails) {
     ASSERT_TRUE(replaceFile("arpsweep.ini", "[10.0.1.0]\n"));
     ASSERT_TRUE(replaceFile("list", "[Routers]\nTotal Routers=1\nRouter1=10.9.9.9\n"));
