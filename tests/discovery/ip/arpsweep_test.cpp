@@ -304,7 +304,8 @@ TEST_F(RealArpsweep, EachAddressOfAHubKeepsItsRecordAndThePlatformAgrees) {
     }
     EXPECT_THAT(log(), HasSubstr("20. Device Addr:10.0.1.20, Make:QNDX, Device:3012 , BOX"));
     std::vector<std::string> onPlatform;
-    for (const tagHXOBJECTREC& object : listHostObjects().value())
+    const auto objects = listHostObjects();
+    for (const tagHXOBJECTREC& object : objects.value())
         onPlatform.push_back(object.address.text());
     EXPECT_EQ(stored(), addresses);
     EXPECT_EQ(onPlatform, addresses);
