@@ -111,16 +111,28 @@ void Context::reportAccessFailure(Text id) {
     reportingAccessFailure_ = false;
 }
 
-bool Context::withAccess(const std::function<void()>& work) {
+bool Context::withAccess(Flow flow, const std::function<void()>& work) {
     const bool suiteHeld = bBeginDevAccess(db) && bLockDevDbWrite(db) && bOpenDeltaLog(db);
     const bool hostHeld = suiteHeld && host.bLockHostDb();
     if (hostHeld)
         work();
-    vCloseDeltaLog(db);
-    const bool suiteStored = vEndDevAccess(db) && suiteHeld;
-    const bool hostStored = host.vUnlockHostDb() && hostHeld;
+    // Closing the log drops the changes that were read, for good once the suite's side is stored.
+    const auto storeSuite = [&] {
+        vCloseDeltaLog(db);
+        return vEndDevAccess(db) && suiteHeld;
+    };
+    const auto storeHost = [&] { return host.vUnlockHostDb() && hostHeld; };
+    bool suiteStored = false, hostStored = false;
+    if (flow == Flow::ToPlatform) {
+        hostStored = storeHost();
+        suiteStored = hostStored ? storeSuite() : (vAbandonDevAccess(db), false);
+    } else {
+        suiteStored = storeSuite();
+        hostStored = suiteStored ? storeHost() : (host.vAbandonHostDb(), false);
+    }
+    const bool hostFailedFirst = flow == Flow::ToPlatform && suiteHeld && !hostStored;
     if (!suiteStored || !hostStored)
-        reportAccessFailure(suiteStored ? Text::HostDatabaseFailed : Text::DatabaseFailed);
+        reportAccessFailure(hostFailedFirst || suiteStored ? Text::HostDatabaseFailed : Text::DatabaseFailed);
     return suiteStored && hostStored;
 }
 

@@ -20,6 +20,9 @@ struct Settings {
     static Settings load();
 };
 
+/// Where a flow's changes go.
+enum class Flow { ToSuite, ToPlatform };
+
 class Context {
 public:
     const Settings settings = Settings::load();
@@ -49,9 +52,11 @@ public:
     bool handOver();
     void closeAfterFailure();
 
-    /// Runs `work` with both databases and the change log held. Says so when they cannot be had, or when
-    /// what was written cannot be stored. `work` must not wait.
-    bool withAccess(const std::function<void()>& work);
+    /// Runs `work` with both databases and the change log held. The side that `flow` carries changes to is
+    /// stored first, and the side they came from only when that succeeded, so that a change that did not
+    /// get across is read again by the next pass. Says so when they cannot be had, or when what was written
+    /// cannot be stored. `work` must not wait.
+    bool withAccess(Flow flow, const std::function<void()>& work);
 
 private:
     void reportAccessFailure(Text id);

@@ -87,7 +87,7 @@ void Synchroniser::synchronise() {
         return record.writer == WrittenByPlatform && record.time >= lastSynchronisation_ &&
                context_.isEnabled(record.address);
     };
-    const bool done = context_.withAccess([&] {
+    const bool done = context_.withAccess(Flow::ToSuite, [&] {
         tagHXQUEUEREC request;
         for (bool more = context_.host.bFirstHostQueue(request); more;
              more = context_.host.bNextHostQueue(request))
@@ -102,6 +102,7 @@ void Synchroniser::synchronise() {
     context_.hideStatus();
     if (done)
         lastSynchronisation_ = started;
+    synchronisationOwed_ = !done; // The platform's records that were read are still new to the next one.
     if (work_.hasWork())
         context_.requestPass();
 }

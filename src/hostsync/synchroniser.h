@@ -13,7 +13,7 @@ public:
 
     /// The platform's changes go to the suite.
     void synchronise();
-    /// The suite's changes go to the platform.
+    /// The suite's changes go to the platform, and a synchronisation that failed is tried again.
     void pollPass();
     void onDescriptionChange(WPARAM kind, DESCRECID record);
 
@@ -35,6 +35,7 @@ private:
     WorkLists& work_;
     uint32_t lastSynchronisation_ = 0;
     uint32_t lastPollPass_ = 0;
+    bool synchronisationOwed_ = false;
 };
 
 }

@@ -61,8 +61,10 @@ void Synchroniser::renewRepresentatives() {
 }
 
 void Synchroniser::pollPass() {
+    if (synchronisationOwed_ && !isMessageQueued(context_.window, HX_DB_CHANGED))
+        postMessage(context_.window, HX_DB_CHANGED);
     int requests = 0;
-    context_.withAccess([&] {
+    context_.withAccess(Flow::ToPlatform, [&] {
         uint32_t lastChange = 0;
         if (!bGetDeltaLogState(context_.db, lastChange) || lastChange == lastPollPass_)
             return;
@@ -129,7 +131,8 @@ void Synchroniser::applyDescription(ObjectKind kind, DESCRECID record) {
 
 void Synchroniser::onDescriptionChange(WPARAM kind, DESCRECID record) {
     if (kind == KindFlatNetwork || kind == KindBridge || kind == KindBox)
-        context_.withAccess([=, this] { applyDescription(static_cast<ObjectKind>(kind), record); });
+        context_.withAccess(Flow::ToPlatform,
+                            [=, this] { applyDescription(static_cast<ObjectKind>(kind), record); });
 }
 
 }

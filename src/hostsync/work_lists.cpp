@@ -151,7 +151,7 @@ void WorkLists::pass() {
         return;
     sender_.beginPass();
     const bool needed = hasWork() || (context_.handOver() && !objectIds_.records.empty());
-    stalled_ = needed && !context_.withAccess([this] {
+    stalled_ = needed && !context_.withAccess(Flow::ToSuite, [this] {
         networks_.step();
         workOnDevices();
         workOnObjectIds();
@@ -179,7 +179,7 @@ bool WorkLists::route(const tagNETADDR& address, uint16_t requestId, const std::
     } else if (networks_.awaits(requestId)) {
         std::optional<bool> passWanted;
         const auto take = [&] { passWanted = networks_.onAnswer(address, requestId, answer); };
-        if (!context_.withAccess(take) && !passWanted)
+        if (!context_.withAccess(Flow::ToSuite, take) && !passWanted)
             take(); // Or its network would wait for ever.
         return passWanted.value_or(true);
     } else if (tagOIDWORKREC* const request = objectIds_.find(address, Outstanding);

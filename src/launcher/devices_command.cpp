@@ -19,7 +19,8 @@ constexpr std::string_view help = R"(usage: norvessa devices import FILE
 
 FILE is CSV with this header. Only address is required; an empty cell keeps the default.
   address,class,name,read_community,write_community,timeout,poll_interval,poll_method,representative
-A poll_interval puts the device on the poll list; poll_method is snmp or echo; representative is yes or empty.
+A poll_interval puts the device on the poll list; poll_method is snmp or echo; representative is yes or empty,
+and yes records the device as an advanced NMM.
 )";
 
 bool isAddress(std::string_view cell) {
@@ -124,7 +125,8 @@ bool store(HDEVDB db, const Device& device) {
            set(Timeout, DA_TIMEOUT, leadingNumber(device[Timeout])) &&
            set(Method, DA_POLLMETHOD, equalsNoCase(device[Method], "echo") ? PollByEcho : PollBySnmp) &&
            (device[Interval].empty() || poll()) &&
-           (device[Representative].empty() || bPutRepNmm(db, 0, DBCHG_ADD, address));
+           (device[Representative].empty() ||
+            (bPutRepNmm(db, 0, DBCHG_ADD, address) && vSetDevAttr(db, record, DA_AGENTFLAG, AgentAdvanced)));
 }
 
 int importDevices(const std::string& path) {

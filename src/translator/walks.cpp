@@ -145,7 +145,8 @@ Ending storeWalkStep(Request& request, tagWALKSTATE& walk, const std::vector<Var
     walk.resent = false;
     if (const Ending ending = (request.form.isPacked() ? storePackedRows : storeRow)(request, walk, bindings))
         return ending;
-    return walk.bytesStored() + walk.rowSize < walk.dataSize ? Ending(goesOn) : XltrResult::MoreRows;
+    // The next step goes out only while the block has room for its row.
+    return walk.bytesStored() + walk.rowSize <= walk.dataSize ? Ending(goesOn) : XltrResult::MoreRows;
 }
 
 }

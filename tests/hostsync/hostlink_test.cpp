@@ -14,6 +14,7 @@
 #include "ui/grid.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 namespace norvessa::test {
 namespace {
@@ -155,6 +156,47 @@ TEST_F(Hostlink, TheSuitesDevicesReachThePlatformFiftyRequestsAtATime) {
     host("list");
     EXPECT_THAT(console->output, AllOf(testing::ContainsRegex("10.0.1.120 +UNKNOWN +hub120 +1.3.9\n"),
                                        Not(HasSubstr("hub1 "))));
+}
+
+/// Another writer holds the host platform's database, so that every write to it fails at once.
+class HostDbHeld {
+public:
+    HostDbHeld() {
+        sqlite3_open((homeDirectory() / "host.db").c_str(), &connection_);
+        held_ = sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HostDbHeld() { sqlite3_close(connection_); }
+    bool held() const { return held_; }
+
+private:
+    sqlite3* connection_ = nullptr;
+    bool held_ = false;
+};
+
+TEST_F(Hostlink, ChangesThatOneSideCouldNotStoreAreOfferedAgain) {
+    start();
+    runFor(35s);
+    for (int i = 1; i <= 3; ++i)
+        setObjectName(DevDb(), address(fmt::format("10.0.1.{}", i)), KindBox, fmt::format("hub{}", i));
+    {
+        const HostDbHeld writer;
+        ASSERT_TRUE(writer.held());
+        runFor(35s);
+        EXPECT_THAT(boxes->texts(), Not(IsEmpty()));
+    }
+    runFor(35s);
+    EXPECT_THAT(addressesOf(listHostObjects()), ElementsAre("10.0.1.1", "10.0.1.2", "10.0.1.3"));
+
+    // The platform's own change is read again once the suite can store it.
+    boxes->shown.clear();
+    {
+        const DevDb suite(DevDb::Update); // Held by this task, so HOSTLINK's lock waits and fails.
+        host("add 10.0.2.1 bridge west");
+        EXPECT_THAT(boxes->texts(), Not(IsEmpty()));
+    }
+    runFor(35s);
+    EXPECT_THAT(polled(), ElementsAre("10.0.2.1"));
+    EXPECT_EQ(vGetDevName(address("10.0.2.1")), "west");
 }
 
 class Selection : public Hostlink {

@@ -145,6 +145,37 @@ bool enterNetworkNamespace() {
     return run({"ip", "link", "set", "lo", "up"}).status == 0;
 }
 
+Finished runIp(const std::vector<std::string>& lines, const LinkedNamespace* inside) {
+    const TemporaryFolder folder;
+    const fs::path batch = folder.path() / "batch";
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    if (!replaceHostFile(batch, text))
+        return {-1, "", "cannot write " + batch.string()};
+    std::vector<std::string> words{"ip", "-batch", batch};
+    return run(inside ? inside->command(words) : words);
+}
+
+LinkedNamespace::LinkedNamespace(const std::string& outside, const std::string& inside)
+    : holder_({"unshare", "--net", "sleep", "3600"}) {
+    const auto ownNamespace = [](pid_t process) {
+        std::error_code error;
+        return fs::read_symlink(fmt::format("/proc/{}/ns/net", process), error);
+    };
+    if (!eventually([&] { return ownNamespace(holder_.id()) != ownNamespace(::getpid()); }))
+        throw std::runtime_error("no namespace: " + holder_.errors());
+    const Finished link = run({"ip", "link", "add", outside, "type", "veth", "peer", "name", inside, "netns",
+                               std::to_string(holder_.id())});
+    if (link.status != 0 || runIp({"link set lo up"}, this).status != 0)
+        throw std::runtime_error("no veth pair: " + link.errors);
+}
+
+std::vector<std::string> LinkedNamespace::command(std::vector<std::string> words) const {
+    words.insert(words.begin(), {"nsenter", "--target", std::to_string(holder_.id()), "--net", "--"});
+    return words;
+}
+
 VirtualDisplay::VirtualDisplay()
     : server_({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp", "-nolisten",
                "unix", "-noreset"}) {

@@ -56,6 +56,21 @@ Finished run(std::vector<std::string> words, const Process::Environment& environ
 /// nothing can leave the machine. Call it before any socket is opened or Qt is started.
 [[nodiscard]] bool enterNetworkNamespace();
 
+/// Runs each line as "ip LINE", in one batch; with `inside`, in that namespace.
+Finished runIp(const std::vector<std::string>& lines, const class LinkedNamespace* inside = nullptr);
+
+/// A network namespace below this process's own, joined to it by a veth pair: `outside` is the end here,
+/// `inside` the end there, both down and without addresses. Whatever runs in it goes when this does.
+class LinkedNamespace {
+public:
+    LinkedNamespace(const std::string& outside, const std::string& inside);
+    /// The command line that runs `words` in the namespace.
+    std::vector<std::string> command(std::vector<std::string> words) const;
+
+private:
+    Process holder_;
+};
+
 /// An X server of its own.
 class VirtualDisplay {
 public:

@@ -19,15 +19,26 @@ void awaitStart(const Process& process) {
         throw std::runtime_error("the peer did not start: " + process.output() + process.errors());
 }
 
+std::vector<std::string> snmpdCommand(const TemporaryFolder& folder, const std::string& address,
+                                      const std::string& extraConfiguration) {
+    return {"snmpd",
+            "-f",
+            "-Lo",
+            "-r",
+            "-I",
+            "-smux",
+            "-C",
+            "-c",
+            configure(folder, "rocommunity tarmok\nrwcommunity selvane\ndontLogTCPWrappersConnects yes\n" +
+                                  extraConfiguration),
+            "udp:" + address + ":161"};
 }
 
-Snmpd::Snmpd(const std::string& address, const std::string& extraConfiguration)
-    : address_(address),
-      process_(
-          {"snmpd", "-f", "-Lo", "-r", "-I", "-smux", "-C", "-c",
-           configure(folder_, "rocommunity tarmok\nrwcommunity selvane\ndontLogTCPWrappersConnects yes\n" +
-                                  extraConfiguration),
-           "udp:" + address + ":161"}) {
+}
+
+Snmpd::Snmpd(const std::string& address, const std::string& extraConfiguration, const LinkedNamespace* inside)
+    : address_(address), process_(inside ? inside->command(snmpdCommand(folder_, address, extraConfiguration))
+                                         : snmpdCommand(folder_, address, extraConfiguration)) {
     awaitStart(process_);
 }
 

@@ -8,7 +8,9 @@ namespace norvessa::test {
 /// Reads with "tarmok" and writes with "selvane". It answers when the constructor returns.
 class Snmpd {
 public:
-    explicit Snmpd(const std::string& address = "127.0.0.2", const std::string& extraConfiguration = "");
+    /// With `inside`, it runs in that namespace.
+    explicit Snmpd(const std::string& address = "127.0.0.2", const std::string& extraConfiguration = "",
+                   const class LinkedNamespace* inside = nullptr);
 
     /// What a command-line client (snmpget, snmpwalk) prints: the values alone, one on each line.
     std::vector<std::string> values(const std::string& client, const std::string& oid) const;

@@ -37,7 +37,8 @@ TEST_F(Walks, EndAtTheEndOfTheMibOfTheRoomOrOfTheRange) {
         const char* countAndRows;
     } cases[] = {
         {Operation::Walk, "00 00 EE", 9, Result::Success, "03 111213"},
-        {Operation::Walk, "00 00 EE", 3, Result::MoreRows, "02 111200"},
+        {Operation::Walk, "00 00 EE", 3, Result::MoreRows, "03 111213"},
+        {Operation::Walk, "00 00 EE", 2, Result::MoreRows, "02 1112"},
         {Operation::Walk, "09 00 EE", 9, Result::NoSuchName, "00"},
         {Operation::RangeWalk, "00 07 EE", 9, Result::Success, "02 0A1100"},
         {Operation::RangeWalk, "07 08 EE", 9, Result::Success, "02 111200"},

@@ -80,10 +80,6 @@ bool Identifier::bSendDeviceRequests(const tagARPDEVICE& device, size_t index) {
 }
 
 bool Identifier::bIdentifySubnetDevices(Subnet& subnet) {
-    if (isThrough(subnet)) {
-        requests_.clear();
-        return true;
-    }
     bool askedAny = false;
     for (size_t i = 0; i < subnet.devices.size() && context_.hasRoom(); ++i) {
         tagARPDEVICE& device = subnet.devices[i];
@@ -95,7 +91,7 @@ bool Identifier::bIdentifySubnetDevices(Subnet& subnet) {
     }
     if (askedAny)
         context_.report(ToList | ToTitle, fmt::format(text::determining, subnet.address.text()));
-    return false;
+    return askedAny;
 }
 
 void Identifier::takeObjectId(tagARPDEVICE& device, const Oid& sysObjectId, const std::string& community) {

@@ -16,8 +16,12 @@ public:
     /// Reads the communities and builds the objects blocks; false when the MIB lacks an object.
     bool prepare();
     void logSkippedCommunities();
-    /// Asks the devices that wait. True when the subnet is through; its late replies then match nothing.
+    /// True when every device has answered or failed, or the subnet has been silent for too long.
+    bool isThrough(const Subnet& subnet) const;
+    /// Asks the devices that wait. True when any was asked.
     bool bIdentifySubnetDevices(Subnet& subnet);
+    /// The subnet's late replies then match nothing.
+    void endSubnet() { requests_.clear(); }
     bool awaits(uint16_t requestId) const { return requests_.contains(requestId); }
     void onReply(Subnet& subnet, const GlobalBlock& reply);
 
@@ -28,7 +32,6 @@ private:
         std::string community;
     };
 
-    bool isThrough(const Subnet& subnet) const;
     bool bSendDeviceRequests(const tagARPDEVICE& device, size_t index);
     void takeObjectId(tagARPDEVICE& device, const Oid& sysObjectId, const std::string& community);
 

@@ -13,18 +13,20 @@ class Results {
 public:
     explicit Results(Context& context) : context_(context) {}
 
-    void bFinishSubnet(const Subnet& subnet, const std::string& subnetLine);
-    void bStoreKardelSwitches(HGLOBAL reply);
+    /// False when something could not be written; the run then ends with status 1.
+    bool bFinishSubnet(const Subnet& subnet, const std::string& subnetLine);
+    bool bStoreKardelSwitches(HGLOBAL reply);
 
     size_t devicesStored() const { return devicesStored_; }
     /// The kardel queue.
     const std::vector<tagNETADDR>& switches() const { return switches_; }
 
 private:
-    void storeDevices(const Subnet& subnet);
-    void bStoreArpDevice(const tagARPDEVICE& device);
+    bool storeDevices(const Subnet& subnet);
+    bool bStoreArpDevice(const tagARPDEVICE& device);
     void queueSwitch(const tagNETADDR& address);
-    void bAddSubnetToPlatform(const Subnet& subnet);
+    /// False when the platform refused a device.
+    bool bAddSubnetToPlatform(const Subnet& subnet);
 
     Context& context_;
     IniFile deviceList_{deviceListFile};

@@ -64,8 +64,8 @@ GlobalBlock hBuildArpTableRequest(const Context& context, const Router& router, 
     const Ipv4 mask = context.settings.mask.ip();
     const Ipv4 hostBits = (mask & -mask) - 1;
     ByteWriter range;
-    for (const Ipv4 bound :
-         {(subnet.address.ip() & ~lastByte) | 1, subnet.address.ip() | hostBits | lastByte}) {
+    const Ipv4 start = subnet.askFrom.value_or((subnet.address.ip() & ~lastByte) | 1);
+    for (const Ipv4 bound : {start, subnet.address.ip() | hostBits | lastByte}) {
         range.u16(subnet.interfaceIndex);
         if (subnet.table == ServiceAddressTranslationTable)
             range.u16(ipProtocol);
@@ -85,15 +85,18 @@ std::vector<tagARPIFACE> readInterfaces(ByteView reply) {
     return interfaces;
 }
 
-std::vector<tagARPDEVICE> readMakersDevices(ByteView reply) {
-    std::vector<tagARPDEVICE> devices;
+ArpRows readArpRows(ByteView reply) {
+    ArpRows rows;
     for (ByteReader& row : rowsOf(reply)) {
         row.seek(macOffset);
         const auto mac = row.record<MacAddress>();
+        const auto address = row.record<tagNETADDR>();
+        ++rows.count;
+        rows.lastAddress = address.ip();
         if (std::equal(std::begin(makersOui), std::end(makersOui), mac.begin()))
-            devices.push_back({row.record<tagNETADDR>(), mac});
+            rows.makersDevices.push_back({address, mac});
     }
-    return devices;
+    return rows;
 }
 
 }

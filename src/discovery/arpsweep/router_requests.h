@@ -12,7 +12,11 @@ GlobalBlock hBuildArpTableRequest(const Context& context, const Router& router, 
 /// A walk that ran out of room still has its rows.
 bool hasRows(const tagHPD& reply);
 std::vector<tagARPIFACE> readInterfaces(ByteView reply);
-/// The rows whose MAC address carries the maker's OUI.
-std::vector<tagARPDEVICE> readMakersDevices(ByteView reply);
+struct ArpRows {
+    size_t count = 0;
+    std::optional<Ipv4> lastAddress;
+    std::vector<tagARPDEVICE> makersDevices; ///< The rows whose MAC address carries the maker's OUI.
+};
+ArpRows readArpRows(ByteView reply);
 
 }

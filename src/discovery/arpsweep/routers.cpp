@@ -79,19 +79,20 @@ void Sweep::onTressanComplete() {
     }
 }
 
-void Sweep::bOnArpDbChange(DESCRECID record) {
+bool Sweep::bOnArpDbChange(DESCRECID record) {
     std::string community;
     tagNETADDR address;
     if (!bGetDescField(context_.db, record, DA_RDCOMMUNITY, community) ||
         !bGetDescField(context_.db, record, DA_NETADDR, address))
-        return;
+        return false;
     context_.report(ToList | ToLog, "DB Changed. IP:" + address.text());
     const auto router = std::ranges::find(routers_, address, &Router::address);
-    if (router != routers_.end() && router->state == State::Failed && stage_ != Stage::Finished) {
-        router->community = community;
-        router->state = State::Waiting;
-        context_.post(WM_PROCESS_ROUTERS);
-    }
+    if (router == routers_.end() || router->state != State::Failed || stage_ == Stage::Finished)
+        return false;
+    router->community = community;
+    router->state = State::Waiting;
+    context_.post(WM_PROCESS_ROUTERS);
+    return true;
 }
 
 }

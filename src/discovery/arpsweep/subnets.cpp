@@ -26,36 +26,57 @@ bool Sweep::bAddSubnet(const tagNETADDR& address) {
 std::string Sweep::describe(const Subnet& subnet) const {
     return fmt::format(text::subnetLine, subnet.address.text(),
                        subnet.router ? routers_[*subnet.router].address.text() : "", subnet.devices.size(),
-                       subnet.interfaceIndex, subnet.tableName());
+                       subnet.interfaceIndex, Subnet::nameOf(subnet.devicesTable));
 }
 
-/// Takes the next router, after the one that was tried last, with an interface in the subnet.
-bool Sweep::chooseRouter(Subnet& subnet, bool ownAddressInSubnet) const {
-    const auto inSubnet = [&](const tagNETADDR& address) {
-        return bSameNetwork(address, subnet.address, context_.settings.mask);
-    };
-    for (size_t place = subnet.router ? *subnet.router + 1 : 0; place < routers_.size(); ++place) {
+bool Sweep::inSubnet(const tagNETADDR& address, const Subnet& subnet) const {
+    return bSameNetwork(address, subnet.address, context_.settings.mask);
+}
+
+const tagARPIFACE* Sweep::interfaceIn(const Router& router, const Subnet& subnet) const {
+    const auto found = std::ranges::find_if(
+        router.interfaces, [&](const tagARPIFACE& interface) { return inSubnet(interface.address, subnet); });
+    return found == router.interfaces.end() ? nullptr : &*found;
+}
+
+/// A router whose interfaces are known, with one in the subnet, that has not been asked for the subnet yet.
+/// One whose own address lies in the subnet goes first; the others follow in table order.
+std::optional<size_t> Sweep::nextRouterFor(const Subnet& subnet) const {
+    std::optional<size_t> other;
+    for (size_t place = 0; place < routers_.size(); ++place) {
         const Router& router = routers_[place];
-        const auto interface = std::ranges::find_if(router.interfaces, inSubnet, &tagARPIFACE::address);
-        if (router.state == State::Known && interface != router.interfaces.end() &&
-            (!ownAddressInSubnet || inSubnet(router.address))) {
-            subnet.router = place;
-            subnet.interfaceIndex = interface->index;
-            subnet.translationTableTries = 0;
-            return true;
-        }
+        const bool candidate = router.state == State::Known && interfaceIn(router, subnet) &&
+                               std::ranges::count(subnet.routersAsked, place) == 0;
+        if (candidate && inSubnet(router.address, subnet))
+            return place;
+        if (candidate && !other)
+            other = place;
     }
-    return false;
+    return other;
 }
 
-void Sweep::bSendArpTableRequest(Subnet& subnet) {
+/// The same router goes on with its table, or tries the other table; otherwise the next one is taken.
+bool Sweep::hasRouterToAsk(const Subnet& subnet) const {
+    return subnet.askFrom || subnet.table == ServiceAddressTranslationTable || nextRouterFor(subnet);
+}
+
+void Sweep::askNextRouter(Subnet& subnet) {
+    if (hasRouterToAsk(subnet))
+        bSendArpTableRequest(subnet);
+    else if (!subnet.devices.empty())
+        subnet.state = State::Known; // Every router with an interface in it has been asked, or has failed.
+}
+
+bool Sweep::bSendArpTableRequest(Subnet& subnet) {
     if (!context_.hasRoom())
-        return;
-    if (subnet.table == ServiceNetToMediaTable) {
-        subnet.firstChoicesTried = subnet.firstChoicesTried || !chooseRouter(subnet, true);
-        if (subnet.firstChoicesTried && !chooseRouter(subnet, false))
-            return;
-    } else {
+        return false;
+    if (!subnet.askFrom && subnet.table == ServiceNetToMediaTable) {
+        const size_t next = nextRouterFor(subnet).value();
+        subnet.router = next;
+        subnet.routersAsked.push_back(next);
+        subnet.interfaceIndex = interfaceIn(routers_[next], subnet)->index;
+        subnet.translationTableTries = 0;
+    } else if (!subnet.askFrom) {
         ++subnet.translationTableTries;
     }
     const Router& router = routers_[*subnet.router];
@@ -65,15 +86,33 @@ void Sweep::bSendArpTableRequest(Subnet& subnet) {
     context_.report(ToList | ToLog,
                     fmt::format(text::tableRequest, subnet.address.text(), subnet.interfaceIndex,
                                 router.address.text(), subnet.tableName(), sent ? "Success" : "Failed"));
+    return sent;
 }
 
 void Sweep::onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply) {
-    if (hasRows(header))
-        subnet.devices = readMakersDevices(reply);
-    subnet.state = subnet.devices.empty() ? State::Waiting : State::Known;
-    if (!subnet.devices.empty())
+    const ArpRows rows = hasRows(header) ? readArpRows(reply) : ArpRows{};
+    const size_t known = subnet.devices.size();
+    for (const tagARPDEVICE& device : rows.makersDevices)
+        if (std::ranges::count(subnet.devices, device.address, &tagARPDEVICE::address) == 0)
+            subnet.devices.push_back(device);
+    subnet.rowsFromRouter += rows.count;
+    subnet.state = State::Waiting;
+    if (subnet.devices.size() > known) {
+        subnet.devicesTable = subnet.table;
         context_.report(ToTitle, describe(subnet));
-    else if (hasRows(header) || subnet.translationTableTries == mostTranslationTableTries)
+    }
+    if (header.result == XltrResult::MoreRows && rows.lastAddress && *rows.lastAddress != broadcastAddress) {
+        subnet.askFrom = *rows.lastAddress + 1; // The block was full: the table goes on behind its last row.
+        return;
+    }
+    const bool tableRead = hasRows(header) || subnet.askFrom;
+    if (tableRead)
+        context_.report(ToList | ToLog, fmt::format(text::tableRows, subnet.address.text(),
+                                                    routers_[*subnet.router].address.text(),
+                                                    subnet.tableName(), subnet.rowsFromRouter));
+    subnet.askFrom.reset();
+    subnet.rowsFromRouter = 0;
+    if (tableRead || subnet.translationTableTries == mostTranslationTableTries)
         subnet.table = ServiceNetToMediaTable; // On to the next router.
     else if (header.result == XltrResult::NoSuchName)
         subnet.table = ServiceAddressTranslationTable;
@@ -87,16 +126,21 @@ Subnet* Sweep::currentSubnet() {
 void Sweep::vProcessSubnets() {
     if (stage_ != Stage::Subnets)
         return;
-    // A subnet walks the router table once, and would pass over a router that is being asked again.
+    // A router that is being asked again may yet have an interface in a subnet.
     const bool routersKnown = !routersBusy();
     for (Subnet& subnet : subnets_) {
         if (subnet.state == State::Waiting && routersKnown)
-            bSendArpTableRequest(subnet);
+            askNextRouter(subnet);
         if (subnet.state == State::Known && !current_)
             current_ = subnet.address;
-        const bool identified = current_ == subnet.address && identifier_.bIdentifySubnetDevices(subnet);
-        if (identified)
+        const bool identifying = current_ == subnet.address;
+        const bool identified = identifying && identifier_.isThrough(subnet);
+        if (identifying && !identified)
+            identifier_.bIdentifySubnetDevices(subnet);
+        if (identified) {
+            identifier_.endSubnet();
             current_.reset();
+        }
         if (identified || subnet.state == State::Failed) {
             results_.bFinishSubnet(subnet, describe(subnet));
             subnet.state = State::Done;
@@ -120,12 +164,12 @@ void Sweep::vCheckArpProgress() {
     }
 }
 
-void Sweep::bOnArpReply(GlobalBlock reply) {
+bool Sweep::bOnArpReply(GlobalBlock reply) {
     const Locked locked = reply.lock();
     const auto header = ByteReader(locked.bytes()).record<tagHPD>();
     if (header.replyWindow != context_.window) {
         static_cast<void>(reply.release());
-        return;
+        return false;
     }
     context_.replied();
     const auto asked = [&](const auto& entry) {
@@ -142,6 +186,7 @@ void Sweep::bOnArpReply(GlobalBlock reply) {
         context_.post(WM_PROCESS_ROUTERS);
     if (stage_ == Stage::Subnets)
         context_.post(WM_PROCESS_SUBNETS);
+    return true;
 }
 
 }

@@ -20,8 +20,10 @@ public:
     void vProcessRouters();
     void vProcessSubnets();
     void vCheckArpProgress();
-    void bOnArpReply(GlobalBlock reply);
-    void bOnArpDbChange(DESCRECID record);
+    /// False for a block that is not ARPSWEEP's own; it is left alone.
+    bool bOnArpReply(GlobalBlock reply);
+    /// True when a failed router has been given the community and is asked again.
+    bool bOnArpDbChange(DESCRECID record);
     void onTressanComplete();
 
 private:
@@ -34,8 +36,13 @@ private:
     void tryTressanOnFailedRouters();
 
     // subnets.cpp
-    bool chooseRouter(Subnet& subnet, bool ownAddressInSubnet) const;
-    void bSendArpTableRequest(Subnet& subnet);
+    bool inSubnet(const tagNETADDR& address, const Subnet& subnet) const;
+    const tagARPIFACE* interfaceIn(const Router& router, const Subnet& subnet) const;
+    std::optional<size_t> nextRouterFor(const Subnet& subnet) const;
+    bool hasRouterToAsk(const Subnet& subnet) const;
+    void askNextRouter(Subnet& subnet);
+    /// True when a request went out.
+    bool bSendArpTableRequest(Subnet& subnet);
     void onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply);
     std::string describe(const Subnet& subnet) const;
     Subnet* currentSubnet();

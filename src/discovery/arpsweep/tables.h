@@ -42,16 +42,20 @@ struct tagARPDEVICE {
 struct Subnet {
     tagNETADDR address;
     State state = State::Waiting;
-    std::optional<size_t> router = {}; ///< The place in the router table of the one that serves it.
-    bool firstChoicesTried = false;
+    std::optional<size_t> router = {};     ///< The place in the router table of the one being asked.
+    std::vector<size_t> routersAsked = {}; ///< Every one is asked before the subnet is identified.
     uint16_t interfaceIndex = 0;
     Service table = ServiceNetToMediaTable;
+    Service devicesTable = ServiceNetToMediaTable; ///< The one that the last devices were found in.
     int translationTableTries = 0;
+    std::optional<Ipv4> askFrom = {}; ///< After a full block: where the router's table goes on.
+    size_t rowsFromRouter = 0;
     uint16_t requestId = 0;
     std::vector<tagARPDEVICE> devices = {};
     std::optional<Millis> lastActivity = {};
 
-    std::string_view tableName() const { return table == ServiceNetToMediaTable ? "IP" : "AT"; }
+    static std::string_view nameOf(Service table) { return table == ServiceNetToMediaTable ? "IP" : "AT"; }
+    std::string_view tableName() const { return nameOf(table); }
 };
 
 }

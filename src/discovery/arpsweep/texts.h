@@ -29,6 +29,7 @@ constexpr std::string_view noRouters = " (IPARPSWEEP-005) No Routers !!!";      
 constexpr std::string_view noSubnets = " (IPARPSWEEP-006) No Subnets !!!";                           // 2023
 constexpr std::string_view askTressan = "Do You Want To Run Multiple Community String Utility?";     // 2024
 constexpr std::string_view noTressan = " (IPARPSWEEP-007) Unable To Spawn TRESSAN Utility ";         // 2025
+constexpr std::string_view tableRows = "Subnet:{}, Router:{}, Table:{}, Rows:{}";                    // no id
 constexpr std::string_view determining = "Determining Device Types For Subnet:{}";                   // 2026
 constexpr std::string_view updatingSuite = "Updating Quandrix Database With subnet:{} devices";      // 2027
 constexpr std::string_view updatingPlatform = "Updating Platform Database With subnet:{} devices";   // 2028

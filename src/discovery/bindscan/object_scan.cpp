@@ -15,7 +15,8 @@ tagNETADDR addressOf(const Bindery& bindery, const ObjectInfo& object) {
     tagNETADDR address;
     uint32_t sequence = walkStart;
     while (const auto property = bindery.nextProperty(object, sequence)) {
-        bool more = property->hasValue && property->name == addressProperty;
+        bool more =
+            property->hasValue && equalsNoCase(property->name, addressProperty); // As NetWare compares.
         for (size_t number = 1; more; ++number) {
             const auto segment = bindery.readProperty(object, property->name, number);
             if (!segment)

@@ -66,8 +66,9 @@ int16_t UIDOESDEVICEBELONGTOSUBNET(const tagNETADDR* subnet, const tagNETADDR* m
 }
 
 int16_t UIGETNETADDRRANGE(tagNETADDR* first, tagNETADDR* last, const char* text) {
-    const auto parts = splitWords(text ? text : "", "-");
-    if (!clearOutputs(first, last) || parts.empty())
+    // One address, or two joined by one hyphen; an empty part makes the text malformed.
+    const auto parts = split(text ? text : "", '-');
+    if (!clearOutputs(first, last) || parts.size() > 2)
         return 0;
     const auto from = tagNETADDR::parse(parts[0]);
     const auto to = parts.size() > 1 ? tagNETADDR::parse(parts[1]) : from;

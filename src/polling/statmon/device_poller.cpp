@@ -10,7 +10,6 @@
 namespace norvessa::polling {
 namespace {
 
-constexpr uint16_t firstRequestId = 0x1001;
 constexpr int generations = 16;
 constexpr uint16_t leastIntervalSeconds = 10;
 constexpr int leastStepTicks = 50;
@@ -138,7 +137,7 @@ void DevicePoller::SendOVPollRequest() {
 void DevicePoller::poll(tagPOLLTABLEENTRY& entry) {
     const bool echo = entry.method == PollByEcho;
     const tagNETADDR representative = entry.descriptor ? representativeOf_(*entry.descriptor) : tagNETADDR{};
-    const PollRequest request{.id = static_cast<uint16_t>(firstRequestId + (generation_ << 8) + cursor_),
+    const PollRequest request{.id = ids::devicePoll(cursor_, generation_),
                               .service = echo ? ServiceEcho : ServiceStatus,
                               .dataSize = statusDataSize,
                               .target = entry.address,
@@ -160,7 +159,7 @@ void DevicePoller::poll(tagPOLLTABLEENTRY& entry) {
 }
 
 void DevicePoller::onAnswer(const tagHPD& header, ByteView data) {
-    const size_t position = static_cast<uint16_t>(header.requestId - firstRequestId - (generation_ << 8));
+    const size_t position = ids::devicePollPosition(header.requestId, generation_);
     if (position >= table_.size() || header.replyWindow != context_.pollWindow)
         return;
     tagPOLLTABLEENTRY& entry = table_[position];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "polling/statmon/context.h"
+#include "polling/statmon/request_ids.h"
 #include "polling/statmon/soft_timer.h"
 #include "services/devdb/records.h"
 #include "shared/oid.h"

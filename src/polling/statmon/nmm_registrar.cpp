@@ -10,9 +10,6 @@
 namespace norvessa::polling {
 namespace {
 
-constexpr uint16_t firstRegistrationId = 0x2001;
-constexpr uint16_t firstContactId = 0x4000;
-constexpr uint16_t ringIdShift = 256;
 constexpr int generations = 11;
 constexpr Millis firstContactTimeout = 10s;
 constexpr int requestsInFastPass = 5;
@@ -144,24 +141,24 @@ void NmmRegistrar::cycle() {
 
 void NmmRegistrar::contact(tagREPNMMENTRY& entry) {
     if (!std::exchange(entry.identityAsked, true)) {
-        context_.submit({static_cast<uint16_t>(firstContactId + cursor_), ServiceStatus, statusDataSize,
-                         entry.address, entry.address, firstContactTimeout});
+        context_.submit({ids::firstContactOf(cursor_), ServiceStatus, statusDataSize, entry.address,
+                         entry.address, firstContactTimeout});
         return;
     }
     const TopologyFormat& format = formatForNmm(entry.deviceType, entry.media);
-    entry.lastRequestId = static_cast<uint16_t>(firstRegistrationId + (generation_ << 8) + cursor_);
-    const uint16_t id = entry.lastRequestId + (format.media == MediaTokenRing ? ringIdShift : 0);
+    entry.lastRequestId = ids::registration(cursor_, generation_);
+    const uint16_t id = entry.lastRequestId + (format.media == MediaTokenRing ? ids::ringShift : 0);
     context_.submit(
         format.request(id, entry.address, entry.address, cyclesDone_ < fastCycles ? fastTimeout : 0ms));
     entry.state = entry.state == State::ToContact ? State::AskedOnce : State::AskedTwice;
 }
 
 bool NmmRegistrar::isFirstContact(const tagHPD& header) {
-    return header.requestId & firstContactId;
+    return ids::isFirstContact(header.requestId);
 }
 
 bool NmmRegistrar::isRegistration(const tagHPD& header) {
-    return header.requestId >> 12 == firstRegistrationId >> 12;
+    return ids::isRegistration(header.requestId);
 }
 
 NmmRegistrar::tagREPNMMENTRY* NmmRegistrar::answeredEntry(size_t position, const tagHPD& header) {
@@ -188,8 +185,8 @@ void NmmRegistrar::onFirstContact(const tagHPD& header, ByteView data) {
 }
 
 void NmmRegistrar::onRegistration(const TopologyAnswer& answer) {
-    const uint16_t id = answer.header.requestId - (answer.kind == MediaTokenRing ? ringIdShift : 0);
-    tagREPNMMENTRY* const entry = answeredEntry(static_cast<uint8_t>(id - 1), answer.header);
+    const uint16_t id = answer.header.requestId - (answer.kind == MediaTokenRing ? ids::ringShift : 0);
+    tagREPNMMENTRY* const entry = answeredEntry(ids::indexOf(id), answer.header);
     if (!entry || entry->state == State::Registered || watcher_.size() == mostNmms)
         return;
     if (answer.header.result == XltrResult::TableFull)

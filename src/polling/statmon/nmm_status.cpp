@@ -82,7 +82,7 @@ bool NmmWatcher::accepts(tagNMMDESC& nmm, const TopologyAnswer& answer) {
 }
 
 void NmmWatcher::onAnswer(const TopologyAnswer& answer) {
-    tagNMMDESC* const nmm = find(static_cast<uint8_t>(answer.header.requestId - 1));
+    tagNMMDESC* const nmm = find(ids::indexOf(answer.header.requestId));
     if (!nmm)
         return;
     if (nmm->sweep != Sweep::Idle)

@@ -54,7 +54,7 @@ void NmmWatcher::sweepStep(tagNMMDESC& nmm) {
             entry.mark = retriesRefused && entry.mark != Mark::Refused ? Mark::Seen : Mark::ToPoll;
     }
     if (tagNMMSTATUSENTRY& entry = nmm.status[nmm.sweepPosition]; entry.mark == Mark::ToPoll) {
-        const auto id = static_cast<uint16_t>(firstRequestId + (nmm.sweepPosition << 8 | nmm.index));
+        const uint16_t id = ids::sweep(nmm.sweepPosition, nmm.index);
         context_.submit(formatForStation(nmm.kind, entry.chassisType)
                             .request(id, entry.address, nmm.representative, 0ms));
         entry.mark = Mark::Seen;
@@ -65,8 +65,8 @@ void NmmWatcher::sweepStep(tagNMMDESC& nmm) {
 }
 
 bool NmmWatcher::sentBySweep(const tagHPD& header) const {
-    const auto nmm = descriptors_.find(static_cast<uint8_t>(header.requestId - 1));
-    const size_t position = static_cast<uint16_t>(header.requestId - firstRequestId) >> 8;
+    const auto nmm = descriptors_.find(ids::indexOf(header.requestId));
+    const size_t position = ids::sweepPosition(header.requestId);
     return nmm != descriptors_.end() && nmm->second.sweep != Sweep::Idle &&
            position < nmm->second.status.size() && nmm->second.status[position].address == header.target;
 }

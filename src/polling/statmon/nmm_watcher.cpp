@@ -107,7 +107,7 @@ void NmmWatcher::SendNMMPollRequest(uint8_t index) {
     const Millis timeout = Millis(std::chrono::seconds(nmm->timeoutSeconds)) / 2;
     MediaKind media = nmm->kind;
     context_.submit(formatForNmm(nmm->deviceType, media)
-                        .request(firstRequestId + index, nmm->dispatch, nmm->representative, timeout));
+                        .request(ids::nmmPoll(index), nmm->dispatch, nmm->representative, timeout));
     nmm->expectsAnswer = true;
     ++nmm->unansweredPolls;
     nmm->responseTimer.arm(nmm->responseTicks());

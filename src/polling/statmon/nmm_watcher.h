@@ -71,7 +71,6 @@ private:
         int responseTicks() const;
         tagNMMSTATUSENTRY* find(const tagNETADDR& address);
     };
-    static constexpr uint16_t firstRequestId = 0x3001;
     static constexpr size_t mostStatusEntries = 255;
     static constexpr int ticksBetweenSweepSteps = 2;
 

@@ -79,6 +79,7 @@ void Poller::onAnswer(GlobalBlock block) {
         if (header.result == XltrResult::TableFull || header.result == XltrResult::Busy)
             context_.holdTrap(std::move(block));
     } else if (const TopologyFormat* const format = findTopologyFormat(header.service)) {
+        // Registrations, NMM polls and sweeps: the id's space says which (request_ids.h).
         const TopologyAnswer answer{header, format->media,
                                     convertTopology(*format, header, data, context_.trace)};
         NmmRegistrar::isRegistration(header) && !watcher_.sentBySweep(header)

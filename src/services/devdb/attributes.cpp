@@ -132,9 +132,13 @@ bool vSetDevAttr(HDEVDB db, DEVRECID record, DevAttr attribute, const tagNETADDR
     const DEVRECID other = lGetDevRecByNetAddr(db, value);
     if (other == 0 || other == record)
         return write(db, record, attribute, Type::Address, value.empty() ? SqlValue() : value);
-    return read(db, record, attribute, Type::Address) &&
-           DeviceStore::instance().write(
-               db, [&](Database& database) { return merge(database, record, other, value); });
+    const auto address = read(db, record, DA_NETADDR, Type::Address);
+    const auto mac = read(db, record, DA_MACADDR, Type::Mac);
+    const auto othersMac = read(db, other, DA_MACADDR, Type::Mac);
+    const bool sameDevice =
+        address && address->isNull() && mac && othersMac && (othersMac->isNull() || *othersMac == *mac);
+    return sameDevice && DeviceStore::instance().write(
+                             db, [&](Database& database) { return merge(database, record, other, value); });
 }
 
 bool vSetDevAttr(HDEVDB db, DEVRECID record, DevAttr attribute, const MacAddress& value) {

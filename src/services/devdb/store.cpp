@@ -164,6 +164,12 @@ bool DeviceStore::unlock(HDEVDB db) {
     return settle() && !failedBefore;
 }
 
+void DeviceStore::discard(HDEVDB db) {
+    const Handle* const entry = handle(db);
+    failed_ = failed_ || (entry && entry->locked && database_->inTransaction());
+    unlock(db);
+}
+
 bool DeviceStore::beginUpdate(HDEVDB db) {
     if (!handle(db) || !acquire() || !handle(db))
         return false;

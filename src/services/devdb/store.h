@@ -7,6 +7,22 @@
 
 namespace norvessa::inline services {
 
+/// The lock is one transaction of the one connection, shared by every handle:
+///
+///              lock or beginUpdate                      a write: BEGIN, once
+///     Free ------------------------------> Held(task) ------------------------> Writing
+///      ^   (another task waits, at most 3 s,     |                                 |  a statement fails,
+///      |    then fails with SQLITE_BUSY)         |                                 |  or an update's handle
+///      |                                         |                                 v  closes: failed_
+///      |                                         |                              Failing
+///      |   settle(): the last lock released      |                                 |
+///      +---- and no update open: COMMIT ---------+---------------------------------+
+///            (ROLLBACK while Failing)
+///
+/// Held: `holder_` is the task and some handle has `locked` or `updates`. While an update bracket is open,
+/// releasing a lock settles nothing. beginUpdate first settles what plain locks wrote, so that an update is
+/// undone alone. After a failed settle, each handle still locked gets `failedUnderLock`, which its own
+/// unlock then reports. discard() makes Writing Failing on purpose, then releases.
 class DeviceStore {
 public:
     struct Handle {
@@ -33,6 +49,8 @@ public:
 
     bool lock(HDEVDB db);
     bool unlock(HDEVDB db);
+    /// Releases the lock and undoes what was written under it.
+    void discard(HDEVDB db);
     bool beginUpdate(HDEVDB db);
     bool endUpdate(HDEVDB db);
 

@@ -64,6 +64,10 @@ bool vEndDevAccess(HDEVDB db) {
     return store().unlock(db);
 }
 
+void vAbandonDevAccess(HDEVDB db) {
+    store().discard(db);
+}
+
 int iGetDevDbError() {
     return store().lastError();
 }
@@ -78,7 +82,8 @@ DEVRECID lGetDevRecByNetAddr(HDEVDB db, const tagNETADDR& address) {
 
 DEVRECID lGetDevRecByMac(HDEVDB db, const MacAddress& mac) {
     return store()
-        .value(db, "SELECT id FROM devices WHERE mac = ? ORDER BY id DESC", {toBytes(mac)})
+        .value(db, "SELECT id FROM devices WHERE mac = ? ORDER BY address IS NOT NULL, id LIMIT 1",
+               {toBytes(mac)})
         .number();
 }
 

@@ -8,6 +8,8 @@ namespace norvessa::inline services {
 [[nodiscard]] bool bBeginDevAccess(HDEVDB db);
 /// Releases a lock still held; the result is that of vUnlockDevDb.
 bool vEndDevAccess(HDEVDB db);
+/// Ends the access and undoes what was written under its lock.
+void vAbandonDevAccess(HDEVDB db);
 
 /// Access and a lock on an open handle, for as long as this lives.
 class DevAccess {
@@ -23,6 +25,8 @@ private:
 };
 
 DEVRECID lGetDevRecByNetAddr(HDEVDB db, const tagNETADDR& address);
+/// Several addresses of one device may share its MAC address, each with a record of its own. Of those, the
+/// record that knows the device by its MAC address alone comes first, else the oldest.
 DEVRECID lGetDevRecByMac(HDEVDB db, const MacAddress& mac);
 DEVRECID lGetCurrentDevRec(HDEVDB db);
 /// The address's record, added when missing; 0 on failure.
@@ -42,7 +46,9 @@ bool vGetDevAttr(HDEVDB db, DEVRECID record, DevAttr attribute, MacAddress& valu
 /// brings back the default.
 bool vSetDevAttr(HDEVDB db, DEVRECID record, DevAttr attribute, std::string_view value);
 bool vSetDevAttr(HDEVDB db, DEVRECID record, DevAttr attribute, uint16_t value);
-/// When another record has that address, the two become this one.
+/// When another record has that address and this one knew the device by its MAC address alone (with no
+/// other MAC address there), the two become this one. Any other record of the address makes it fail: no
+/// device's record is removed for another's sake.
 bool vSetDevAttr(HDEVDB db, DEVRECID record, DevAttr attribute, const tagNETADDR& value);
 bool vSetDevAttr(HDEVDB db, DEVRECID record, DevAttr attribute, const MacAddress& value);
 

@@ -65,6 +65,11 @@ bool HostDb::vUnlockHostDb() {
     return stored;
 }
 
+void HostDb::vAbandonHostDb() {
+    if (std::exchange(failuresAtLock_, std::nullopt) && database_->inTransaction())
+        database_->query("ROLLBACK");
+}
+
 template <class Record>
 bool HostDb::readOne(std::string_view sql, const tagNETADDR& key, Record& record) {
     const Bytes stored = database_ ? database_->value(sql, {key}).blob() : Bytes();

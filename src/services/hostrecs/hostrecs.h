@@ -64,6 +64,8 @@ public:
     [[nodiscard]] bool bLockHostDb();
     /// False when something written under the lock could not be stored; then none of it is.
     bool vUnlockHostDb();
+    /// Releases the lock and undoes what was written under it.
+    void vAbandonHostDb();
 
     /// In the order of their addresses. An object that the platform removed stays, with change code
     /// DBCHG_DELETE, until HOSTLINK writes that change in its own name.

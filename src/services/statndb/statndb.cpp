@@ -22,8 +22,8 @@ bool store(HDEVDB db, const NodeRecord& station) {
         const DEVRECID byMac = lGetDevRecByMac(db, station.header.mac);
         tagNETADDR known;
         const bool adopts = vGetDevAttr(db, byMac, DA_NETADDR, known) && known.empty();
-        if (!(adopts ? vSetDevAttr(db, byMac, DA_NETADDR, key)
-                     : vSetDevAttr(db, findOrAddDevice(db, key), DA_MACADDR, station.header.mac)))
+        if (!(adopts && vSetDevAttr(db, byMac, DA_NETADDR, key)) &&
+            !vSetDevAttr(db, findOrAddDevice(db, key), DA_MACADDR, station.header.mac))
             return false;
     }
     return true;

@@ -162,11 +162,11 @@ TEST_F(Bindscan, SettingsChooseServersNetworksAndRepeats) {
     EXPECT_THAT(found(""), SizeIs(6));
 }
 
-TEST_F(Bindscan, OnlyObjectsWithATableEntryAndAnAddressAreReported) {
+TEST_F(Bindscan, OnlyObjectsWithATableEntryAndAnAddressInAnyCaseAreReported) {
     describe(
         "server S A:1 default\nobject 9 BARE\nobject 9 OTHER\nproperty OLD_NET_ADDRESS 0000000A000000000002\n"
         "object 9 " +
-        std::string(26, 'N') + "\nproperty NET_ADDRESS 00001234 0A3C7E010203\nobject 5 UNLISTED A:5\n");
+        std::string(26, 'N') + "\nproperty net_address 00001234 0A3C7E010203\nobject 5 UNLISTED A:5\n");
     setSetting("DISCOVER.INI", "NetWareBindaryObjectTypes", "OT_BAD", "zz,BAD,1");
     setSetting("DISCOVER.INI", "NetWareBindaryObjectTypes", "OT_NINE", "9,,NINE");
     setSetting("DISCOVER.INI", "NetWareBindaryObjectTypes", "OT_ANY", "FFFF");

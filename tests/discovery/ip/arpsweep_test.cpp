@@ -131,6 +131,19 @@ TEST_F(Arpsweep, AFullSubnetIsFoundWholeAndEveryLossyRunEnds) {
         ASSERT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0") + runProgram("nodescan -g0"), 0);
 }
 
+TEST_F(Arpsweep, AnAddressTranslationTableLargerThanABlockIsReadWhole) {
+    setSetting(coreIni, "Norvessa", "IP Subnet Mask", "255.255.254.0");
+    setSetting("comstr.ini", "Strings", "Read", "none");
+    simnet::Device& router = addRouter("10.9.9.9", "10.0.0.254");
+    for (int host = 1; host <= 300; ++host)
+        addNeighbour(router, 2, address(fmt::format("10.0.{}.{}", host / 256, host % 256)),
+                     simnet::makersMac(address(fmt::format("10.0.{}.{}", host / 256, host % 256))),
+                     ArpTable::AddressTranslation);
+    EXPECT_EQ(runProgram("arpsweep -n10.0.0.0 -R10.9.9.9 -g0"), 0);
+    EXPECT_THAT(log(), AllOf(HasSubstr("Router:10.9.9.9, Table:AT, Rows:300\n"),
+                             HasSubstr("300. Device Addr:10.0.1.44, Make:QNDX")));
+}
+
 TEST_F(Arpsweep, ARunThatEndsOnAnErrorBoxFails) {
     ASSERT_TRUE(replaceFile("arpsweep.ini", "[10.0.1.0]\n"));
     ASSERT_TRUE(replaceFile("list", "[Routers]\nTotal Routers=1\nRouter1=10.9.9.9\n"));
@@ -171,24 +184,139 @@ TEST_P(BusySuite, ShutsDownCleanly) {
         EXPECT_EQ(findTask(name), 0) << name;
 }
 
-TEST_F(RealDesktopTest, ArpsweepFindsTheNeighboursOfARealRouter) {
-    ASSERT_TRUE(enterNetworkNamespace());
-    for (const char* command :
-         {"link add lan type veth peer name far", "address add 127.9.0.254/24 dev lan", "link set lan up",
-          "link set far up", "neigh add 127.9.0.1 lladdr 0a:3c:7e:00:00:01 dev lan",
-          "neigh add 127.9.0.2 lladdr 02:00:00:00:00:02 dev lan",
-          "neigh add 127.9.0.3 lladdr 0a:3c:7e:00:00:03 dev lan"}) {
-        const Finished result = run(splitWords(std::string("ip ") + command));
-        ASSERT_EQ(result.status, 0) << command << ": " << result.errors;
+/// ARPSWEEP as its own command, against Net-SNMP's agents in network namespaces of the test's own.
+class RealArpsweep : public RealDesktopTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(enterNetworkNamespace());
+        setSetting(coreIni, "Hub Discovery", "Device TimeOut", "1");
+        setSetting(coreIni, "Hub Discovery", "Log Data", "1");
+        setSetting("comstr.ini", "Strings", "Read", "tarmok");
     }
-    setSetting(coreIni, "Hub Discovery", "Device TimeOut", "1");
+    static void ip(const std::vector<std::string>& lines, const LinkedNamespace* inside = nullptr) {
+        const Finished result = runIp(lines, inside);
+        ASSERT_EQ(result.status, 0) << result.errors;
+    }
+    Finished arpsweep(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> words{suiteCommand("arpsweep"), "-g0"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return run(words, {{"NORVESSA_HOME", home.path()}}, home.path());
+    }
+    static std::string log() { return readTextFile("arpsweep.log").value_or(""); }
+    static std::vector<std::string> stored() {
+        const DevDb db;
+        std::vector<std::string> addresses;
+        tagNETADDR address;
+        for (DEVRECID record = lNextDevRec(db, address, true); record;
+             record = lNextDevRec(db, address, false))
+            addresses.push_back(address.text());
+        return addresses;
+    }
+    /// A hub whose agent answers on each of its addresses, all of one MAC address, behind the link "lan".
+    std::unique_ptr<Snmpd> startHub(const LinkedNamespace& hub, const std::vector<std::string>& addresses) {
+        std::vector<std::string> inside{"link set hub address 0a:3c:7e:00:00:01", "link set hub up"};
+        for (const std::string& address : addresses) {
+            inside.push_back("address add " + address + "/24 dev hub");
+            neighbours.push_back("neigh replace " + address +
+                                 " lladdr 0a:3c:7e:00:00:01 dev lan nud permanent");
+        }
+        ip(inside, &hub);
+        return std::make_unique<Snmpd>("0.0.0.0", "sysobjectid .1.3.6.1.4.1.32473.3.12", &hub);
+    }
+
+    std::vector<std::string> neighbours;
+};
+
+TEST_F(RealArpsweep, FindsTheNeighboursOfARealRouter) {
+    ip({"link add lan type veth peer name far", "address add 127.9.0.254/24 dev lan", "link set lan up",
+        "link set far up", "neigh add 127.9.0.1 lladdr 0a:3c:7e:00:00:01 dev lan",
+        "neigh add 127.9.0.2 lladdr 02:00:00:00:00:02 dev lan",
+        "neigh add 127.9.0.3 lladdr 0a:3c:7e:00:00:03 dev lan"});
     const Snmpd router;
-    const Finished sweep = run({suiteCommand("arpsweep"), "-n127.9.0.0", "-R127.0.0.2", "-g0"},
-                               {{"NORVESSA_HOME", home.path()}}, home.path());
+    const Finished sweep = arpsweep({"-n127.9.0.0", "-R127.0.0.2"});
     EXPECT_EQ(sweep.status, 0) << sweep.errors;
     EXPECT_EQ(readTextFile("arpsweep.ini"),
               "[127.9.0.0]\nTotal Devices=2\nDevice1=127.9.0.1\nDevice2=127.9.0.3\n\n\n");
     EXPECT_TRUE(bFindDevByMac(DevDb(), {0x0A, 0x3C, 0x7E, 0, 0, 3}));
+}
+
+TEST_F(RealArpsweep, EveryRouterWithAnInterfaceInTheSubnetIsAskedInEitherOrder) {
+    // The first router is this namespace's, and alone knows the hub that answers. The second has its own
+    // address in the subnet, so it goes first, and alone knows a silent one.
+    const LinkedNamespace hub("lan", "hub");
+    const LinkedNamespace second("t2", "n2");
+    const auto agent = startHub(hub, {"10.0.1.1"});
+    neighbours.insert(neighbours.begin(),
+                      {"address add 10.0.1.254/24 dev lan", "link set lan up",
+                       "link set t2 address 02:00:00:00:00:01", "address add 10.9.0.1/30 dev t2",
+                       "link set t2 up", "route add 10.0.1.253/32 dev t2"});
+    ip(neighbours);
+    ip({"link set n2 address 02:00:00:00:00:02", "address add 10.0.1.253/24 dev n2",
+        "address add 10.9.0.2/30 dev n2", "link set n2 up",
+        "neigh add 10.0.1.2 lladdr 0a:3c:7e:00:00:02 dev n2 nud permanent"},
+       &second);
+    const Snmpd first("127.0.0.2");
+    const Snmpd other("10.0.1.253", "", &second);
+    for (const char* order :
+         {"Router1=127.0.0.2\nRouter2=10.0.1.253\n", "Router1=10.0.1.253\nRouter2=127.0.0.2\n"}) {
+        SCOPED_TRACE(order);
+        ASSERT_TRUE(replaceFile("list", std::string("[Routers]\nTotal Routers=2\n") + order));
+        const Finished sweep = arpsweep({"-n10.0.1.0", "-flist"});
+        EXPECT_EQ(sweep.status, 0) << sweep.errors;
+        EXPECT_EQ(readTextFile("arpsweep.ini"),
+                  "[10.0.1.0]\nTotal Devices=2\nDevice1=10.0.1.2\nDevice2=10.0.1.1\n\n\n");
+        EXPECT_THAT(log(), AllOf(HasSubstr("Router:127.0.0.2, Table:IP, Rows:1\n"),
+                                 HasSubstr("Router:10.0.1.253, Table:IP, Rows:1\n"),
+                                 HasSubstr("Addr:10.0.1.1, Make:QNDX, Device:3012 , BOX")));
+    }
+}
+
+TEST_F(RealArpsweep, ATableLargerThanABlockIsReadWhole) {
+    setSetting(coreIni, "Norvessa", "IP Subnet Mask", "255.255.254.0");
+    neighbours = {"link add lan type veth peer name far", "address add 10.0.0.254/23 dev lan",
+                  "link set lan up", "link set far up"};
+    for (Ipv4 host = 0x0A000001; neighbours.size() < 404; ++host)
+        if (host != 0x0A0000FE)
+            neighbours.push_back(fmt::format("neigh add {} lladdr 0a:3c:7e:00:{:02x}:{:02x} dev lan",
+                                             tagNETADDR::fromIp(host).text(), host >> 8 & 0xFF, host & 0xFF));
+    ip(neighbours);
+    const Snmpd router;
+    const Finished sweep = arpsweep({"-n10.0.0.0", "-R127.0.0.2"});
+    EXPECT_EQ(sweep.status, 0) << sweep.errors;
+    EXPECT_THAT(readTextFile("arpsweep.ini").value_or(""),
+                AllOf(HasSubstr("Total Devices=400\n"), HasSubstr("Device400=10.0.1.145\n")));
+    EXPECT_THAT(log(), HasSubstr("Subnet:10.0.0.0, Router:127.0.0.2, Table:IP, Rows:400\n"));
+    EXPECT_EQ(stored().size(), 400u);
+}
+
+TEST_F(RealArpsweep, EachAddressOfAHubKeepsItsRecordAndThePlatformAgrees) {
+    const LinkedNamespace hub("lan", "hub");
+    std::vector<std::string> addresses;
+    for (int host = 1; host <= 20; ++host)
+        addresses.push_back(fmt::format("10.0.1.{}", host));
+    const auto agent = startHub(hub, addresses);
+    neighbours.insert(neighbours.begin(), {"address add 10.0.1.254/24 dev lan", "link set lan up"});
+    ip(neighbours);
+    const Snmpd router;
+    for (int round = 0; round < 2; ++round) {
+        const Finished sweep = arpsweep({"-n10.0.1.0", "-R127.0.0.2"});
+        EXPECT_EQ(sweep.status, 0) << sweep.errors;
+    }
+    EXPECT_THAT(log(), HasSubstr("20. Device Addr:10.0.1.20, Make:QNDX, Device:3012 , BOX"));
+    std::vector<std::string> onPlatform;
+    const auto objects = listHostObjects();
+    for (const tagHXOBJECTREC& object : objects.value())
+        onPlatform.push_back(object.address.text());
+    EXPECT_EQ(stored(), addresses);
+    EXPECT_EQ(onPlatform, addresses);
+    const DevDb db;
+    const MacAddress hubsMac{0x0A, 0x3C, 0x7E, 0, 0, 1};
+    for (const std::string& text : addresses) {
+        MacAddress mac;
+        EXPECT_TRUE(vGetDevAttr(db, lGetDevRecByNetAddr(db, address(text)), DA_MACADDR, mac)) << text;
+        EXPECT_EQ(mac, hubsMac) << text;
+    }
+    EXPECT_EQ(lGetDevRecByMac(db, hubsMac), lGetDevRecByNetAddr(db, address("10.0.1.1")));
 }
 
 }

@@ -20,11 +20,15 @@ TEST(ScankitText, TakesOptionsAndCountsEntries) {
     EXPECT_EQ(WGETTOTALENTRIES("A\0B\0\0", 2), 1);
 }
 
-TEST(ScankitAddresses, RangesAreOrderedAndCountedInBase255) {
+TEST(ScankitAddresses, RangesAreOrderedCountedInBase255AndMalformedOnesRefused) {
     const std::pair<const char*, uint32_t> cases[] = {{"10.0.0.9-10.0.0.1", 9},
                                                       {"10.0.0.5", 1},
                                                       {"10.0.0.1 - 10.0.1.254", 509},
                                                       {"10.0.0.1-x", 0},
+                                                      {"-10.0.0.1", 0},
+                                                      {"10.0.0.1-", 0},
+                                                      {"10.0.0.1--10.0.0.2", 0},
+                                                      {"10.0.0.1-10.0.0.2-10.0.0.3", 0},
                                                       {"A001:1", 0},
                                                       {"0.0.0.0", 0},
                                                       {"", 0}};

@@ -136,6 +136,8 @@ TEST_F(MapTest, EveryPopupAndViewOfTheMenusOpensAndThePopupsGoWithTheMap) {
 }
 
 TEST_F(MapTest, AnAgentIsPickedByItsClass) {
+    // The representative, an advanced NMM, steps aside, so that a later advanced agent has to be found.
+    vSetDevAttr(DevDb(), lGetDevRecByNetAddr(DevDb(), address("127.0.1.1")), DA_AGENTFLAG, AgentOrdinary);
     vSetDevAttr(DevDb(), lGetDevRecByNetAddr(DevDb(), address("127.0.1.4")), DA_AGENTFLAG, AgentAdvanced);
     const std::tuple<const char*, const char*, PickStatus, const char*> cases[] = {
         {"FindVorn", "127.0.1.2", PickFound, "127.0.1.2"},
