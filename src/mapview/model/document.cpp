@@ -1,6 +1,8 @@
 // A map as the operator works on it.
 #include "mapview/model/document.h"
 
+#include "mapview/model/placement.h"
+
 namespace norvessa::mapview {
 
 const tagSEGMENTREC* tagMAPWINDOW::selectedSegment() const {
@@ -31,6 +33,17 @@ bool tagMAPWINDOW::isKnownObjectSelected() const {
 
 bool tagMAPWINDOW::isAddressableObjectSelected() const {
     return isKnownObjectSelected() && !selected()->address.empty();
+}
+
+Point tagMAPWINDOW::scrollLimit() const {
+    Point limit{std::max(gridCells, view.scroll.x), std::max(gridCells, view.scroll.y)};
+    model.forEachObject([&](const MapObject& object) {
+        if (object.placed()) {
+            limit.x = std::max(limit.x, (object.place.x - firstPlace.x) / gridPitch + 1);
+            limit.y = std::max(limit.y, (object.place.y - firstPlace.y) / gridPitch + 1);
+        }
+    });
+    return limit;
 }
 
 void vSetMapDefaults(tagMAPWINDOW& map) {

@@ -38,6 +38,10 @@ struct tagMAPWINDOW : FlatMap {
     bool isKnownObjectSelected() const;
     /// A known object with an address to ask: all but a known bridge that has no address.
     bool isAddressableObjectSelected() const;
+    /// The farthest scroll positions, in cells: the grid's edge, or beyond it as far as objects lie there,
+    /// and never short of the present position. At the limit, the farthest column or row has just left the
+    /// window.
+    Point scrollLimit() const;
 };
 
 void vSetMapDefaults(tagMAPWINDOW& map);

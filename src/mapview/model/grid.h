@@ -12,6 +12,8 @@ struct Cell {
     int column = 0;
 
     bool operator==(const Cell&) const = default;
+    /// Row by row from the top left.
+    static Cell numbered(int number) { return {number / gridCells, number % gridCells}; }
     static Cell of(const MapObject& object) {
         return {(object.place.y - firstPlace.y) / gridPitch, (object.place.x - firstPlace.x) / gridPitch};
     }

@@ -34,15 +34,21 @@ public:
         }
     }
 
-    /// Below everything else, row by row.
+    /// Row by row in the empty rows below everything else. A switch for which they have no room left, or
+    /// which finds the last row taken, gets the first free cell.
     void placeSwitches() {
         int row = gridCells;
         while (row > 0 && grid_.isRowEmpty(row - 1))
             --row;
-        int next = row * gridCells;
-        for (tagSWITCHREC& object : model_.switches)
-            if (object.place.x == unplaced.x || object.place.y == unplaced.y)
-                next += grid_.offer(object, {next / gridCells, next % gridCells});
+        int next = row * gridCells; // Every cell from here on is free, until a switch takes it.
+        for (tagSWITCHREC& object : model_.switches) {
+            if (object.place.x != unplaced.x && object.place.y != unplaced.y)
+                continue;
+            if (next < gridCells * gridCells)
+                grid_.offer(object, Cell::numbered(next++));
+            else
+                placeOnFirstFreeCell(object);
+        }
     }
 
 private:
@@ -87,7 +93,7 @@ private:
     /// Row by row from the top; on a full grid, the top row beyond the rightmost segment.
     void placeOnFirstFreeCell(MapObject& object) {
         for (int cell = 0; cell < gridCells * gridCells; ++cell)
-            if (grid_.offer(object, {cell / gridCells, cell % gridCells}))
+            if (grid_.offer(object, Cell::numbered(cell)))
                 return;
         vPlaceOnTopRow(object);
     }

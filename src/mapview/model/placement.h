@@ -10,8 +10,7 @@ constexpr Point firstPlace{18, 18};
 
 /// The best-connected segment first, and each segment's bridge entries in the order of their segments.
 void vOrderSegments(MapModel& model);
-/// Moves nothing that has a place, and gives every segment and bridge one. A switch for which the rows below
-/// everything else have no free cell stays unplaced.
+/// Moves nothing that has a place, and gives every segment, bridge and switch one.
 void vPlaceObjects(MapModel& model);
 
 }

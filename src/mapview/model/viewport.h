@@ -16,7 +16,7 @@ constexpr Zoom zoomScales[] = {{1, 3}, {1, 2}, {1, 1}, {2, 1}, {3, 1}};
 
 struct Viewport {
     Zoom zoom;
-    Point scroll; ///< In cells, from 0 to gridCells.
+    Point scroll; ///< In cells, from 0 to the map's scroll limit.
     Size client;  ///< In pixels.
 
     Point origin() const { return {scroll.x * gridPitch, scroll.y * gridPitch}; }

@@ -33,15 +33,17 @@ public:
 
     void vComputeView() {
         const Viewport& view = frame_.view;
-        setBar(*horizontalScrollBar(), view.scroll.x, view.visibleCells().width);
-        setBar(*verticalScrollBar(), view.scroll.y, view.visibleCells().height);
+        const Point limit = frame_.scrollLimit();
+        setBar(*horizontalScrollBar(), view.scroll.x, limit.x, view.visibleCells().width);
+        setBar(*verticalScrollBar(), view.scroll.y, limit.y, view.visibleCells().height);
         frame_.drag ? viewport()->setCursor(Qt::CrossCursor) : viewport()->unsetCursor();
         viewport()->update();
     }
 
 private:
-    void setBar(QScrollBar& bar, int position, int visibleCells) {
+    void setBar(QScrollBar& bar, int position, int limit, int visibleCells) {
         settingBars_ = true;
+        bar.setRange(0, limit);
         bar.setPageStep(std::max(visibleCells - 1, 1));
         if (bar.value() != position)
             bar.setValue(position);

@@ -35,8 +35,8 @@ void onMouse(MapFrame& frame, const MSG& msg) {
 LRESULT WNDPROCMAP(MapFrame& frame, const MSG& msg) {
     switch (msg.message) {
     case WM_SIZE: frame.view.client = {lowWord(msg.lParam), highWord(msg.lParam)}; break;
-    case WM_HSCROLL: frame.view.scroll.x = std::min<int>(msg.wParam, gridCells); break;
-    case WM_VSCROLL: frame.view.scroll.y = std::min<int>(msg.wParam, gridCells); break;
+    case WM_HSCROLL: frame.view.scroll.x = std::min<int>(msg.wParam, frame.scrollLimit().x); break;
+    case WM_VSCROLL: frame.view.scroll.y = std::min<int>(msg.wParam, frame.scrollLimit().y); break;
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:

@@ -6,6 +6,7 @@
 #include "support/fixture.h"
 
 #include <random>
+#include <set>
 
 namespace norvessa::test {
 namespace {
@@ -142,6 +143,50 @@ TEST_F(MapBuild, AValidationPlacesWhatIsNewAroundAnArrangedMap) {
             EXPECT_EQ(model.bridges[i].place, arranged.bridges[i].place);
         for (const tagSEGMENTREC& old : arranged.segments)
             EXPECT_EQ(model.segments[iFindSegment(model, old.address)].place, old.place);
+    }
+}
+
+TEST_F(MapBuild, EverySwitchGetsACellOfItsOwnBelowEverythingElseOrWhereOneIsFree) {
+    const auto switches = [](int count) {
+        std::vector<tagNETADDR> made;
+        for (int number = 0; number < count; ++number)
+            made.push_back(tagNETADDR::fromIp(0x0A030000 + number));
+        return made;
+    };
+    const auto expectCellsOfTheirOwn = [&](const std::string& what) {
+        std::set<std::pair<int, int>> taken;
+        model.forEachObject([&](const MapObject& object) { taken.emplace(object.place.x, object.place.y); });
+        EXPECT_EQ(unplacedObjects(model), 0u) << what;
+        EXPECT_EQ(taken.size(), model.segments.size() + model.bridges.size() + model.switches.size()) << what;
+        for (const tagSWITCHREC& object : model.switches)
+            EXPECT_TRUE((object.place.x - 18) % 76 == 0 && (object.place.y - 18) % 76 == 0 &&
+                        object.place.x < cell(0, 50).x && object.place.y < cell(50, 0).y)
+                << what;
+    };
+
+    merge({bridge(1, {1, 2})});
+    segment(2).place = cell(49, 3);
+    merge({bridge(1, {1, 2})}, {}, switches(2));
+    expectCellsOfTheirOwn("with the last row taken");
+
+    // A chain runs down the diagonal to row 44; rows 45 to 49 hold 250 switches.
+    model = {};
+    merge(treeOf(24, [](int segment) { return segment - 1; }).bridges, {}, switches(255));
+    EXPECT_EQ(std::tuple(model.switches[0].place, model.switches[249].place),
+              std::tuple(cell(45, 0), cell(49, 49)));
+    expectCellsOfTheirOwn("more switches than the empty rows hold");
+
+    // Trees whose branches are short run down to the last row.
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 random(seed);
+        model = {};
+        merge(treeOf(255,
+                     [&](int segment) {
+                         return std::max(1, segment - std::uniform_int_distribution(1, 3)(random));
+                     })
+                  .bridges,
+              {}, switches(3));
+        expectCellsOfTheirOwn("short branches, seed " + std::to_string(seed));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "services/devdb/unitrecs.h"
 
 #include <QScrollBar>
+#include <fmt/format.h>
 
 namespace norvessa::test {
 namespace {
@@ -128,6 +129,61 @@ TEST_F(MapTest, SwitchesThatDoNotAnswerShowAsNotAnsweringUntilTheyDo) {
     awaitMap();
     EXPECT_EQ(colourOf("127.0.1.251"), Qt::red);
     EXPECT_EQ(colourOf("127.0.1.252"), Qt::green);
+}
+
+TEST_F(MapTest, WhatTheTopRowPutsBeyondTheGridCanBeReachedAtEveryZoomDraggedAndSaved) {
+    // The segments that find no room beside the backbone line up along the top row.
+    for (int number = 1; number <= 40; ++number)
+        flat.add(fmt::format("segment 127.0.2.{0}\nhub 127.0.2.{0}\nbridge 127.0.3.{0} 127.0.1.1 127.0.2.{0}",
+                             number));
+    flat.publish(agents);
+    openMap();
+    const std::string far = std::ranges::max_element(map().model.segments, {}, [](const auto& each) {
+                                return each.place.x;
+                            })->address.text();
+    ASSERT_GT(object(far).place.x, 18 + 76 * 55);
+    const auto isDrawnGreen = [&](const std::string& text) {
+        const QImage shown = picture();
+        const QRect symbol(pixelOf(object(text).place), pixelOf(object(text).centre()));
+        for (int x = symbol.left(); x <= symbol.right(); ++x)
+            for (int y = symbol.top(); y <= symbol.bottom(); ++y)
+                if (shown.rect().contains(x, y) && shown.pixelColor(x, y) == Qt::green)
+                    return true;
+        return false;
+    };
+    const auto scrollToFarEnd = [&] {
+        QScrollBar& bar = *ui::findControl<QAbstractScrollArea>(window, MapChild)->horizontalScrollBar();
+        bar.triggerAction(QScrollBar::SliderToMaximum);
+        bar.triggerAction(QScrollBar::SliderSingleStepSub);
+        settle();
+    };
+    const QAbstractScrollArea& area = *ui::findControl<QAbstractScrollArea>(window, MapChild);
+    EXPECT_EQ(std::tuple(area.horizontalScrollBar()->maximum(), area.verticalScrollBar()->maximum()),
+              std::tuple((object(far).place.x - 18) / 76 + 1, 50))
+        << "the grid, and as far as the top row runs";
+    for (const int scale : {0, 1, 3, 4, 2}) {
+        click(window, CmdZoom);
+        click(findWindowByTitle("Zoom"), FirstZoomButton + scale);
+        click(findWindowByTitle("Zoom"), ui::IDOK);
+        scrollToFarEnd();
+        EXPECT_TRUE(canvas()->rect().contains(pixelOf(object(far).centre()))) << "scale " << scale;
+        EXPECT_TRUE(isDrawnGreen(far)) << "scale " << scale;
+    }
+
+    const Point before = object(far).place;
+    drag(far, {-20, 150});
+    const Point dragged{before.x - 20, before.y + 150};
+    EXPECT_EQ(object(far).place, dragged);
+    click(window, CmdIncludeAll);
+    click(window, CmdSave);
+    click(findWindowByTitle("Save Map File"), ui::IDOK);
+    close();
+    agents[address("127.0.1.1")].setSilent(true);
+    openMap();
+    EXPECT_EQ(object(far).place, dragged);
+    scrollToFarEnd();
+    EXPECT_TRUE(isDrawnGreen(far));
+    EXPECT_THAT(takeBoxes(), IsEmpty());
 }
 
 TEST_F(MapTest, BadCommandLinesSayWhyAndEndTheProgram) {
