@@ -1,11 +1,53 @@
 // The boot service with real clients, in a network namespace of the test's own.
 #include "companions/marquell/marquell.h"
 #include "dialog_steps.h"
+#include "platform/descriptor.h"
 #include "services/devdb/unitrecs.h"
 #include "support/process.h"
 
+#include <arpa/inet.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
 namespace norvessa::test {
 namespace {
+
+/// The BOOTP client datagrams that arrive at one end of a veth pair, as the wire carries them.
+class LinkTap {
+public:
+    explicit LinkTap(const char* device)
+        : socket_(::socket(AF_PACKET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, htons(ETH_P_IP))) {
+        sockaddr_ll link{};
+        link.sll_family = AF_PACKET;
+        link.sll_protocol = htons(ETH_P_IP);
+        link.sll_ifindex = static_cast<int>(::if_nametoindex(device));
+        if (!socket_ || ::bind(socket_.get(), reinterpret_cast<const sockaddr*>(&link), sizeof link) != 0)
+            throw std::system_error(errno, std::generic_category(), device);
+    }
+
+    /// The payloads of the UDP datagrams to port 68 that have come so far.
+    const std::vector<std::string>& replies() {
+        uint8_t frame[2048];
+        for (ssize_t size; (size = ::recv(socket_.get(), frame, sizeof frame, 0)) > 0;) {
+            const ByteView datagram(frame, static_cast<size_t>(size));
+            ByteReader ip(datagram);
+            const size_t header = (ip.u8() & 0x0F) * 4u;
+            ip.skip(8);
+            const bool udp = ip.u8() == IPPROTO_UDP;
+            ip.skip(header - 8); // To the destination port.
+            constexpr size_t udpHeader = 8;
+            if (udp && ip.u16Be() == 68 && ip.ok() && datagram.size() >= header + udpHeader)
+                seen_.emplace_back(asText(datagram.subspan(header + udpHeader)));
+        }
+        return seen_;
+    }
+
+private:
+    Descriptor socket_;
+    std::vector<std::string> seen_;
+};
 
 class RealClients : public BootTest {
 protected:
@@ -64,24 +106,31 @@ TEST_F(RealClients, AnUnknownDeviceIsReportedConfiguredAndBooted) {
     EXPECT_THAT(readFile("fetched").value_or(""), HasSubstr("ip-trap-receiver 192.0.2.1"));
 }
 
-TEST_F(RealClients, OnlyRepliesToOurRelayingAreBroadcast) {
+TEST_F(RealClients, OnlyRepliesToOurRelayingAreBroadcastOntoTheRelaysNetwork) {
     addLan();
+    for (const char* step : {"ip link add lan2 type veth peer name far2", "ip link set lan2 up",
+                             "ip link set far2 up", "ip address add 198.51.100.1/24 dev lan2"})
+        ASSERT_EQ(run(splitWords(step)).errors, "");
     setSetting(winIni, "NETBOOTD", "Verbose", "Debug");
+    LinkTap defaultLink("far"), otherLink("far2");
     startServer();
-    Peer device("0.0.0.0", 68), server("127.0.0.1", 6700);
+    Peer server("127.0.0.1", 6700);
     // A reply that gives the address 192.0.2.66, the server 203.0.113.5 and the file "evil".
     const std::string reply = patched(patched(bootRequest(1, "evil"), 0, "02"), 16, "C0000242 CB007105");
-    for (const char* gateway : {"00000000", "C6336407", "7F000002"}) {
+    // No gateway, another host's, and loopback addresses, whose network no client is on.
+    for (const char* gateway : {"00000000", "C6336407", "7F000002", "7F000001"})
         server.send({loopbackAddress, 67}, patched(reply, 24, gateway));
-        EXPECT_EQ(device.receive(), "") << gateway;
-    }
+    server.send({loopbackAddress, 67}, patched(reply, 24, "C6336401"));
+
+    // The server takes them in order, so when the last one has come the others have had their turn.
+    ASSERT_TRUE(eventually([&] { return !otherLink.replies().empty(); })) << "not on the relay's network";
+    ASSERT_EQ(otherLink.replies().size(), 1u);
+    const std::string passedOn = otherLink.replies().front();
+    EXPECT_EQ(toHex(asBytes(passedOn).first(28)), toHex(asBytes(reply).first(24)) + "C6336401");
+    EXPECT_EQ(fileOf(passedOn), "evil");
+    EXPECT_THAT(defaultLink.replies(), testing::IsEmpty());
     EXPECT_THAT(log(), HasSubstr("dropped a boot reply for gateway 198.51.100.7, which is no address of "
                                  "this host\r\n"));
-
-    server.send({loopbackAddress, 67}, patched(reply, 24, "C0000201"));
-    const std::string passedOn = device.receive(5s);
-    EXPECT_EQ(toHex(asBytes(passedOn).first(28)), toHex(asBytes(reply).first(24)) + "C0000201");
-    EXPECT_EQ(fileOf(passedOn), "evil");
 }
 
 TEST_F(RealClients, ARequestWithoutAFullVendorAreaIsAnswered) {

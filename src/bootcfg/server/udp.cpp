@@ -83,8 +83,16 @@ std::error_code UdpLayer::broadcast(ByteView packet, Ipv4 ownAddress) {
     // name one (no router passes a limited broadcast on), and so can a socket bound to our address.
     if (LocalGetHostID() == ownAddress)
         return WSOC_net_writeto(*bootp, packet, clients);
-    const auto onLink = network().open({ownAddress}, error);
-    return onLink ? WSOC_net_writeto(*onLink, packet, clients, Routing::DirectOnly) : error;
+    return broadcastOnLinkOf(packet, ownAddress);
+}
+
+std::error_code UdpLayer::broadcastOnLinkOf(ByteView packet, Ipv4 interfaceAddress) {
+    // From a socket bound to an interface's address, a limited broadcast leaves through that interface.
+    std::error_code error;
+    const auto onLink = network().open({interfaceAddress}, error);
+    return onLink ? WSOC_net_writeto(*onLink, packet, {broadcastAddress, settings.port(BootpClientPort)},
+                                     Routing::DirectOnly)
+                  : error;
 }
 
 void UdpLayer::flush_bootp_requests(const UdpSocket& tftp) {
