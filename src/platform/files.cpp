@@ -215,14 +215,25 @@ bool isReplacementTemporary(std::string_view fileName) {
                                [](char c) { return std::isalnum(uint8_t(c)); });
 }
 
+namespace {
+
+/// A replacement that no writer of this process holds, as its writer left it: a regular file of this user,
+/// for nobody else to read. An operator's file of a similar name is not, and neither is a link.
+bool isLeftover(const fs::path& path) {
+    struct stat status {};
+    return isReplacementTemporary(path.filename().native()) && !liveTemporaries().contains(path.filename()) &&
+           ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+           (status.st_mode & 0777) == 0600;
+}
+
+}
+
 void removeReplacementLeftovers(const fs::path& folder) {
     std::error_code error;
     for (fs::recursive_directory_iterator at(folder, fs::directory_options::skip_permission_denied, error),
          end;
          !error && at != end; at.increment(error))
-        if (std::error_code ignored; isReplacementTemporary(at->path().filename().native()) &&
-                                     !liveTemporaries().contains(at->path().filename()) &&
-                                     at->symlink_status(ignored).type() == fs::file_type::regular)
+        if (std::error_code ignored; isLeftover(at->path()))
             fs::remove(at->path(), ignored);
 }
 

@@ -83,7 +83,7 @@ private:
 /// Whether a file name is that of a replacement that has not taken its place yet, or never will: its
 /// writer was killed.
 bool isReplacementTemporary(std::string_view fileName);
-/// Removes what killed writers left in the folder and below it.
+/// Removes what killed writers of this user left in the folder and below it, and nothing else.
 void removeReplacementLeftovers(const std::filesystem::path& folder);
 
 }

@@ -140,12 +140,16 @@ TEST_F(RealClients, ARequestWithoutAFullVendorAreaIsAnswered) {
     startServer();
     Peer device("0.0.0.0", 68);
     device.send({loopbackAddress, 67}, bootRequest(1).substr(0, 241));
-    const std::string reply = device.receive(5s);
-    EXPECT_EQ(reply.size(), 300u);
+    const std::string reply = device.receive(20s);
+    ASSERT_EQ(reply.size(), 300u);
     EXPECT_EQ(fileOf(reply), "C:\\TFTP\\one.img");
     EXPECT_EQ(toHex(asBytes(reply).subspan(16, 4)), "C000020A");
+    // Requests are answered in turn, so the whole one's answer is the next only when the short one had none.
     device.send({loopbackAddress, 67}, bootRequest(1).substr(0, 235));
-    EXPECT_EQ(device.receive(), "");
+    device.send({loopbackAddress, 67}, patched(bootRequest(1), 4, "0000CAFE"));
+    const std::string next = device.receive(20s);
+    ASSERT_EQ(next.size(), 300u);
+    EXPECT_EQ(toHex(asBytes(next).subspan(4, 4)), "0000CAFE");
 }
 
 TEST_F(RealClients, TftpAndCurlReadAndWriteAroundTheBlockSize) {
@@ -186,16 +190,25 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
         return found;
     };
     Peer uploader("127.0.0.1", 7000);
-    const auto answer = [&](const std::string& request) {
+    // Until a server listens, requests are lost. One with a bad mode is refused at once, in a way that no
+    // other request here is, so that a late refusal is told apart.
+    const std::string refused = "\0\5\0\4"s;
+    const auto awaitServer = [&] {
+        ASSERT_TRUE(eventually([&] { return uploader.ask({loopbackAddress, 69}, "\0\1img\0bad\0"s) != ""; }));
+    };
+    const auto answer = [&](const std::string& request, Endpoint to = {loopbackAddress, 69}) {
+        uploader.send(to, request);
         std::string got;
-        eventually([&] { return !(got = uploader.ask({loopbackAddress, 69}, request)).empty(); });
+        do
+            got = uploader.receive(20s);
+        while (got.starts_with(refused));
         return got;
     };
     {
         Process server({suiteCommand("netbootd")}, environment);
+        awaitServer();
         ASSERT_EQ(answer("\0\2img\0octet\0"s), "\0\4\0\0"s) << server.errors();
-        uploader.send(uploader.lastSender, "\0\3\0\1"s + noise(512));
-        ASSERT_EQ(uploader.receive(), "\0\4\0\1"s);
+        ASSERT_EQ(answer("\0\3\0\1"s + noise(512), uploader.lastSender), "\0\4\0\1"s);
         server.signal(SIGKILL);
         server.wait();
     }
@@ -204,11 +217,17 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     EXPECT_EQ(std::filesystem::status(left[0]).permissions() & std::filesystem::perms::others_read,
               std::filesystem::perms::none);
     EXPECT_EQ(readHostFile(folder / "img"), "old");
+    // An operator's file of such a name, and a link to a file outside, are not the server's to remove.
+    ASSERT_TRUE(replaceHostFile(folder / ".new-backup", "kept"));
+    ASSERT_TRUE(replaceHostFile(otherHome / "outside", "kept", FileAccess::Private));
+    std::filesystem::create_symlink(otherHome / "outside", folder / ".new-Ab12Cd");
 
     const Process server({suiteCommand("netbootd")}, environment);
+    awaitServer();
     EXPECT_EQ(answer("\0\1img\0octet\0"s), "\0\3\0\1old"s) << server.errors();
     uploader.send(uploader.lastSender, "\0\4\0\1"s);
-    EXPECT_THAT(leftovers(), testing::IsEmpty());
+    EXPECT_THAT(leftovers(), testing::UnorderedElementsAre(folder / ".new-Ab12Cd", folder / ".new-backup"));
+    EXPECT_EQ(readHostFile(otherHome / "outside"), "kept");
     // Whatever else leaves such a file, it is not served.
     ASSERT_TRUE(replaceHostFile(left[0], "secret"));
     const std::string request = "\0\1"s + left[0].filename().native() + "\0octet\0"s;
