@@ -221,11 +221,16 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     ASSERT_TRUE(replaceHostFile(folder / ".new-backup", "kept"));
     ASSERT_TRUE(replaceHostFile(otherHome / "outside", "kept", FileAccess::Private));
     std::filesystem::create_symlink(otherHome / "outside", folder / ".new-Ab12Cd");
+    // Nor is what another program is writing at the time.
+    FileReplacement written(folder / "capture");
+    ASSERT_TRUE(written.write(asBytes("captured")));
 
     const Process server({suiteCommand("netbootd")}, environment);
     awaitServer();
     EXPECT_EQ(answer("\0\1img\0octet\0"s), "\0\3\0\1old"s) << server.errors();
     uploader.send(uploader.lastSender, "\0\4\0\1"s);
+    EXPECT_TRUE(written.commit());
+    EXPECT_EQ(readHostFile(folder / "capture"), "captured");
     EXPECT_THAT(leftovers(), testing::UnorderedElementsAre(folder / ".new-Ab12Cd", folder / ".new-backup"));
     EXPECT_EQ(readHostFile(otherHome / "outside"), "kept");
     // Whatever else leaves such a file, it is not served.
