@@ -14,10 +14,10 @@ bool namesFile(const BootpMessage& message) {
     return !message.file.empty() && message.file.view() != "sunboot14";
 }
 
-/// The table is the operator's, so its host paths may lead anywhere.
+/// The table is the operator's, so its host paths stand as written, wherever they lead.
 std::string defaultPath(const HostEntry& entry) {
     const std::string name = entry.bootFile.value_or(entry.name + ".CFG");
-    return entry.homeDirectory ? pathOfName(name, *entry.homeDirectory, {"/"}) : name;
+    return entry.homeDirectory && !name.starts_with('/') ? pathOfName(name, *entry.homeDirectory, {}) : name;
 }
 
 std::optional<uint64_t> readableSize(const std::string& path) {
