@@ -17,6 +17,11 @@ namespace {
 /// The BOOTP client datagrams that arrive at one end of a veth pair, as the wire carries them.
 class LinkTap {
 public:
+    struct Reply {
+        uint16_t sourcePort;
+        std::string payload;
+    };
+
     explicit LinkTap(const char* device)
         : socket_(::socket(AF_PACKET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, htons(ETH_P_IP))) {
         sockaddr_ll link{};
@@ -27,8 +32,8 @@ public:
             throw std::system_error(errno, std::generic_category(), device);
     }
 
-    /// The payloads of the UDP datagrams to port 68 that have come so far.
-    const std::vector<std::string>& replies() {
+    /// The UDP datagrams to port 68 that have come so far.
+    const std::vector<Reply>& replies() {
         uint8_t frame[2048];
         for (ssize_t size; (size = ::recv(socket_.get(), frame, sizeof frame, 0)) > 0;) {
             const ByteView datagram(frame, static_cast<size_t>(size));
@@ -36,17 +41,18 @@ public:
             const size_t header = (ip.u8() & 0x0F) * 4u;
             ip.skip(8);
             const bool udp = ip.u8() == IPPROTO_UDP;
-            ip.skip(header - 8); // To the destination port.
+            ip.skip(header - 10); // To the ports.
+            const uint16_t from = ip.u16Be(), to = ip.u16Be();
             constexpr size_t udpHeader = 8;
-            if (udp && ip.u16Be() == 68 && ip.ok() && datagram.size() >= header + udpHeader)
-                seen_.emplace_back(asText(datagram.subspan(header + udpHeader)));
+            if (udp && to == 68 && ip.ok() && datagram.size() >= header + udpHeader)
+                seen_.push_back({from, std::string(asText(datagram.subspan(header + udpHeader)))});
         }
         return seen_;
     }
 
 private:
     Descriptor socket_;
-    std::vector<std::string> seen_;
+    std::vector<Reply> seen_;
 };
 
 class RealClients : public BootTest {
@@ -125,7 +131,8 @@ TEST_F(RealClients, OnlyRepliesToOurRelayingAreBroadcastOntoTheRelaysNetwork) {
     // The server takes them in order, so when the last one has come the others have had their turn.
     ASSERT_TRUE(eventually([&] { return !otherLink.replies().empty(); })) << "not on the relay's network";
     ASSERT_EQ(otherLink.replies().size(), 1u);
-    const std::string passedOn = otherLink.replies().front();
+    const auto& [sourcePort, passedOn] = otherLink.replies().front();
+    EXPECT_EQ(sourcePort, 67);
     EXPECT_EQ(toHex(asBytes(passedOn).first(28)), toHex(asBytes(reply).first(24)) + "C6336401");
     EXPECT_EQ(fileOf(passedOn), "evil");
     EXPECT_THAT(defaultLink.replies(), testing::IsEmpty());

@@ -87,12 +87,13 @@ std::error_code UdpLayer::broadcast(ByteView packet, Ipv4 ownAddress) {
 }
 
 std::error_code UdpLayer::broadcastOnLinkOf(ByteView packet, Ipv4 interfaceAddress) {
-    // From a socket bound to an interface's address, a limited broadcast leaves through that interface.
-    std::error_code error;
-    const auto onLink = network().open({interfaceAddress}, error);
-    return onLink ? WSOC_net_writeto(*onLink, packet, {broadcastAddress, settings.port(BootpClientPort)},
-                                     Routing::DirectOnly)
-                  : error;
+    const std::error_code error =
+        bootp->sendFrom(interfaceAddress, {broadcastAddress, settings.port(BootpClientPort)}, packet);
+    if (error)
+        log_.trace(traceAlways, "{}", sendFailure(error));
+    else
+        log_.traceSocket("sendto({}) {} bytes", bootp->number(), packet.size());
+    return error;
 }
 
 void UdpLayer::flush_bootp_requests(const UdpSocket& tftp) {
