@@ -6,7 +6,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace norvessa::inline platform {
@@ -16,12 +16,6 @@ namespace fs = std::filesystem;
 
 constexpr char endOfText = '\x1A';
 constexpr std::string_view temporaryPattern = ".new-XXXXXX";
-
-/// The file names of the replacements that this process is writing, which are no leftovers.
-std::set<std::string>& liveTemporaries() {
-    static std::set<std::string> names;
-    return names;
-}
 
 mode_t modeFor(FileAccess access) {
     return access == FileAccess::Private ? 0600 : 0644;
@@ -179,17 +173,16 @@ FileReplacement::FileReplacement(const fs::path& target, FileAccess access) : ta
     file_ = Descriptor(::mkostemp(name.data(), O_CLOEXEC)); // Readable by its owner alone.
     if (!file_)
         return;
+    // The lock tells a writer that is still at work from one that was killed; the kernel frees it.
+    ::flock(file_.get(), LOCK_EX | LOCK_NB);
     temporary_ = name;
-    liveTemporaries().insert(fs::path(name).filename());
     mode_ = exists && access == FileAccess::Shared ? old.st_mode & 0777 : modeFor(access);
 }
 
 FileReplacement::~FileReplacement() {
     const int reason = errno;
-    if (!temporary_.empty()) {
+    if (!temporary_.empty())
         ::unlink(temporary_.c_str());
-        liveTemporaries().erase(fs::path(temporary_).filename());
-    }
     errno = reason;
 }
 
@@ -201,10 +194,12 @@ bool FileReplacement::write(ByteView bytes) {
 
 bool FileReplacement::commit() {
     const Descriptor file = std::move(file_);
-    if (!file || ::fdatasync(file.get()) != 0 || ::fchmod(file.get(), mode_) != 0 ||
-        ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (!file || ::fdatasync(file.get()) != 0)
         return false;
-    liveTemporaries().erase(fs::path(std::exchange(temporary_, {})).filename());
+    ::fchmod(file.get(), mode_); // Where the file system cannot, it stays private, which is safe.
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return false;
+    temporary_.clear();
     return true;
 }
 
@@ -215,15 +210,31 @@ bool isReplacementTemporary(std::string_view fileName) {
                                [](char c) { return std::isalnum(uint8_t(c)); });
 }
 
+namespace {
+
+/// Removes a replacement whose writer has gone, as its writer left it: a regular file of this user, for
+/// nobody else to read, that nobody holds locked. An operator's file of a similar name is not, nor a link.
+void removeIfLeftover(const fs::path& path) {
+    struct stat status {};
+    const auto asLeft = [&] {
+        return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0600;
+    };
+    if (::lstat(path.c_str(), &status) != 0 || !asLeft())
+        return;
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file && ::fstat(file.get(), &status) == 0 && asLeft() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.c_str());
+}
+
+}
+
 void removeReplacementLeftovers(const fs::path& folder) {
     std::error_code error;
     for (fs::recursive_directory_iterator at(folder, fs::directory_options::skip_permission_denied, error),
          end;
          !error && at != end; at.increment(error))
-        if (std::error_code ignored; isReplacementTemporary(at->path().filename().native()) &&
-                                     !liveTemporaries().contains(at->path().filename()) &&
-                                     at->symlink_status(ignored).type() == fs::file_type::regular)
-            fs::remove(at->path(), ignored);
+        if (isReplacementTemporary(at->path().filename().native()))
+            removeIfLeftover(at->path());
 }
 
 }

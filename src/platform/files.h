@@ -61,7 +61,7 @@ std::optional<std::string> readTextFile(std::string_view path);
 
 /// Replaces a file piece by piece. The old file stays untouched unless commit succeeds.
 /// The new file lies beside its target under a temporary name, readable by its owner alone until it takes
-/// the target's place.
+/// the target's place, and locked while it is written.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::filesystem::path& target, FileAccess access = FileAccess::Shared);
@@ -83,7 +83,7 @@ private:
 /// Whether a file name is that of a replacement that has not taken its place yet, or never will: its
 /// writer was killed.
 bool isReplacementTemporary(std::string_view fileName);
-/// Removes what killed writers left in the folder and below it.
+/// Removes what writers of this user that were killed left in the folder and below it, and nothing else.
 void removeReplacementLeftovers(const std::filesystem::path& folder);
 
 }

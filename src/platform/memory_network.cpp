@@ -27,7 +27,9 @@ public:
     ~Socket() override { network_.sockets_.erase(local_); }
 
     std::error_code send(Endpoint to, ByteView data, Routing) override {
-        const Ipv4 source = local_.address == anyAddress ? network_.workstation : local_.address;
+        return sendFrom(local_.address == anyAddress ? network_.workstation : local_.address, to, data);
+    }
+    std::error_code sendFrom(Ipv4 source, Endpoint to, ByteView data) override {
         network_.inject({{source, local_.port}, to, toBytes(data)});
         return {};
     }

@@ -3,6 +3,7 @@
 #include "platform/sockets.h"
 
 #include <arpa/inet.h>
+#include <cstring>
 #include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/ip_icmp.h>
@@ -58,6 +59,26 @@ public:
                                       routing == Routing::DirectOnly ? MSG_DONTROUTE : 0,
                                       reinterpret_cast<const sockaddr*>(&address), sizeof address);
         return sent < 0 ? lastError() : std::error_code();
+    }
+
+    std::error_code sendFrom(Ipv4 source, Endpoint to, ByteView data) override {
+        sockaddr_in address = toSockaddr(to);
+        iovec piece{const_cast<uint8_t*>(data.data()), data.size()};
+        alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(in_pktinfo))]{};
+        msghdr message{.msg_name = &address,
+                       .msg_namelen = sizeof address,
+                       .msg_iov = &piece,
+                       .msg_iovlen = 1,
+                       .msg_control = control,
+                       .msg_controllen = sizeof control,
+                       .msg_flags = 0};
+        cmsghdr* const header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = IPPROTO_IP;
+        header->cmsg_type = IP_PKTINFO;
+        header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        const in_pktinfo info{.ipi_ifindex = 0, .ipi_spec_dst = {htonl(source)}, .ipi_addr = {}};
+        std::memcpy(CMSG_DATA(header), &info, sizeof info);
+        return ::sendmsg(socket_.get(), &message, MSG_DONTROUTE) < 0 ? lastError() : std::error_code();
     }
 
     std::optional<Datagram> receive() override { return next_ ? std::exchange(next_, {}) : read(); }

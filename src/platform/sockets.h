@@ -39,6 +39,9 @@ class UdpSocket {
 public:
     virtual ~UdpSocket() = default;
     virtual std::error_code send(Endpoint to, ByteView data, Routing routing = Routing::Normal) = 0;
+    /// Sends from one of this host's addresses, directly through the interface that has it: a limited
+    /// broadcast leaves there and nowhere else.
+    virtual std::error_code sendFrom(Ipv4 source, Endpoint to, ByteView data) = 0;
     virtual std::optional<Datagram> receive() = 0;
     /// Whether receive would give a datagram. Cheap enough for a wait's condition.
     virtual bool readable() = 0;

@@ -6,6 +6,14 @@ namespace {
 
 constexpr size_t ciaddr = 12, yiaddr = 16, giaddr = 24, sname = 44;
 
+/// The table's escape character stands for itself when doubled.
+std::string inTable(const std::string& hostPath) {
+    std::string written;
+    for (const char c : hostPath)
+        written += c == '/' ? "//" : std::string(1, c);
+    return written;
+}
+
 class Bootp : public BootTest {
 protected:
     void SetUp() override {
@@ -13,15 +21,22 @@ protected:
         std::filesystem::create_directory(hostPath(deep));
         put(deep + "\\" + name, "");
         put("C:\\TFTP\\one.img", "image");
+        std::filesystem::create_directory(hostPath("C:\\TFTP\\sub"));
         put(tableFile, "one|ht=1|ha=0A3C7E000001|ip=10.0.0.2|hd=C:\\TFTP|bf=one.img|dt=hub|av=2.1\r\n"
                        "two|ht=1|ha=0A3C7E000002|ip=10.0.0.3\r\n"
                        "own|ht=1|ha=0A3C7E000003|ip=10.0.0.1\r\n"
                        "far|ht=1|ha=0A3C7E000004|ip=10.0.0.4|hd=" +
-                           deep + "|bf=" + name + "\r\n");
+                           deep + "|bf=" + name + "\r\n" +
+                           "up|ht=1|ha=0A3C7E000005|ip=10.0.0.5|hd=C:\\TFTP|bf=" + inTable(climbing) +
+                           "\r\ngone|ht=1|ha=0A3C7E000006|ip=10.0.0.6|hd=C:\\TFTP|bf=" + inTable(missing) +
+                           "\r\n");
         startServer();
     }
 
     Peer client{"10.0.0.2", 68};
+    // Host paths that an operator may write into the table.
+    const std::string climbing = (home.path() / "TFTP/sub/../one.img").native(),
+                      missing = (home.path() / "TFTP/missing.img").native();
 };
 
 TEST_F(Bootp, AnswersByBroadcastByAddressAndThroughAGateway) {
@@ -76,6 +91,12 @@ TEST_F(Bootp, NamesOnlyFilesThatExistLieInsideAndFit) {
          {"file \"two.CFG\" not found, sending NULL", "not found: \"C:\\TFTP\\missing\\x0A\"",
           "Trying to use your own IP for 0A3C7E 000003 !!", "path too long"})
         EXPECT_THAT(log(), HasSubstr(line));
+}
+
+TEST_F(Bootp, TheTablesHostPathsStandAsTheOperatorWroteThem) {
+    EXPECT_EQ(fileOf(client.ask(bootpPort, bootRequest(5))), climbing);
+    EXPECT_EQ(fileOf(client.ask(bootpPort, bootRequest(6))), "");
+    EXPECT_THAT(log(), HasSubstr("file \"" + missing + "\" not found, sending NULL"));
 }
 
 TEST_F(Bootp, ATransferDropsOnlyTheRequestsThatComeAfterIt) {

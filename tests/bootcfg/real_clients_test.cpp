@@ -1,11 +1,59 @@
 // The boot service with real clients, in a network namespace of the test's own.
 #include "companions/marquell/marquell.h"
 #include "dialog_steps.h"
+#include "platform/descriptor.h"
 #include "services/devdb/unitrecs.h"
 #include "support/process.h"
 
+#include <arpa/inet.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
 namespace norvessa::test {
 namespace {
+
+/// The BOOTP client datagrams that arrive at one end of a veth pair, as the wire carries them.
+class LinkTap {
+public:
+    struct Reply {
+        uint16_t sourcePort;
+        std::string payload;
+    };
+
+    explicit LinkTap(const char* device)
+        : socket_(::socket(AF_PACKET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, htons(ETH_P_IP))) {
+        sockaddr_ll link{};
+        link.sll_family = AF_PACKET;
+        link.sll_protocol = htons(ETH_P_IP);
+        link.sll_ifindex = static_cast<int>(::if_nametoindex(device));
+        if (!socket_ || ::bind(socket_.get(), reinterpret_cast<const sockaddr*>(&link), sizeof link) != 0)
+            throw std::system_error(errno, std::generic_category(), device);
+    }
+
+    /// The UDP datagrams to port 68 that have come so far.
+    const std::vector<Reply>& replies() {
+        uint8_t frame[2048];
+        for (ssize_t size; (size = ::recv(socket_.get(), frame, sizeof frame, 0)) > 0;) {
+            const ByteView datagram(frame, static_cast<size_t>(size));
+            ByteReader ip(datagram);
+            const size_t header = (ip.u8() & 0x0F) * 4u;
+            ip.skip(8);
+            const bool udp = ip.u8() == IPPROTO_UDP;
+            ip.skip(header - 10); // To the ports.
+            const uint16_t from = ip.u16Be(), to = ip.u16Be();
+            constexpr size_t udpHeader = 8;
+            if (udp && to == 68 && ip.ok() && datagram.size() >= header + udpHeader)
+                seen_.push_back({from, std::string(asText(datagram.subspan(header + udpHeader)))});
+        }
+        return seen_;
+    }
+
+private:
+    Descriptor socket_;
+    std::vector<Reply> seen_;
+};
 
 class RealClients : public BootTest {
 protected:
@@ -64,24 +112,32 @@ TEST_F(RealClients, AnUnknownDeviceIsReportedConfiguredAndBooted) {
     EXPECT_THAT(readFile("fetched").value_or(""), HasSubstr("ip-trap-receiver 192.0.2.1"));
 }
 
-TEST_F(RealClients, OnlyRepliesToOurRelayingAreBroadcast) {
+TEST_F(RealClients, OnlyRepliesToOurRelayingAreBroadcastOntoTheRelaysNetwork) {
     addLan();
+    for (const char* step : {"ip link add lan2 type veth peer name far2", "ip link set lan2 up",
+                             "ip link set far2 up", "ip address add 198.51.100.1/24 dev lan2"})
+        ASSERT_EQ(run(splitWords(step)).errors, "");
     setSetting(winIni, "NETBOOTD", "Verbose", "Debug");
+    LinkTap defaultLink("far"), otherLink("far2");
     startServer();
-    Peer device("0.0.0.0", 68), server("127.0.0.1", 6700);
+    Peer server("127.0.0.1", 6700);
     // A reply that gives the address 192.0.2.66, the server 203.0.113.5 and the file "evil".
     const std::string reply = patched(patched(bootRequest(1, "evil"), 0, "02"), 16, "C0000242 CB007105");
-    for (const char* gateway : {"00000000", "C6336407", "7F000002"}) {
+    // No gateway, another host's, and loopback addresses, whose network no client is on.
+    for (const char* gateway : {"00000000", "C6336407", "7F000002", "7F000001"})
         server.send({loopbackAddress, 67}, patched(reply, 24, gateway));
-        EXPECT_EQ(device.receive(), "") << gateway;
-    }
+    server.send({loopbackAddress, 67}, patched(reply, 24, "C6336401"));
+
+    // The server takes them in order, so when the last one has come the others have had their turn.
+    ASSERT_TRUE(eventually([&] { return !otherLink.replies().empty(); })) << "not on the relay's network";
+    ASSERT_EQ(otherLink.replies().size(), 1u);
+    const auto& [sourcePort, passedOn] = otherLink.replies().front();
+    EXPECT_EQ(sourcePort, 67);
+    EXPECT_EQ(toHex(asBytes(passedOn).first(28)), toHex(asBytes(reply).first(24)) + "C6336401");
+    EXPECT_EQ(fileOf(passedOn), "evil");
+    EXPECT_THAT(defaultLink.replies(), testing::IsEmpty());
     EXPECT_THAT(log(), HasSubstr("dropped a boot reply for gateway 198.51.100.7, which is no address of "
                                  "this host\r\n"));
-
-    server.send({loopbackAddress, 67}, patched(reply, 24, "C0000201"));
-    const std::string passedOn = device.receive(5s);
-    EXPECT_EQ(toHex(asBytes(passedOn).first(28)), toHex(asBytes(reply).first(24)) + "C0000201");
-    EXPECT_EQ(fileOf(passedOn), "evil");
 }
 
 TEST_F(RealClients, ARequestWithoutAFullVendorAreaIsAnswered) {
@@ -91,12 +147,16 @@ TEST_F(RealClients, ARequestWithoutAFullVendorAreaIsAnswered) {
     startServer();
     Peer device("0.0.0.0", 68);
     device.send({loopbackAddress, 67}, bootRequest(1).substr(0, 241));
-    const std::string reply = device.receive(5s);
-    EXPECT_EQ(reply.size(), 300u);
+    const std::string reply = device.receive(20s);
+    ASSERT_EQ(reply.size(), 300u);
     EXPECT_EQ(fileOf(reply), "C:\\TFTP\\one.img");
     EXPECT_EQ(toHex(asBytes(reply).subspan(16, 4)), "C000020A");
+    // Requests are answered in turn, so the whole one's answer is the next only when the short one had none.
     device.send({loopbackAddress, 67}, bootRequest(1).substr(0, 235));
-    EXPECT_EQ(device.receive(), "");
+    device.send({loopbackAddress, 67}, patched(bootRequest(1), 4, "0000CAFE"));
+    const std::string next = device.receive(20s);
+    ASSERT_EQ(next.size(), 300u);
+    EXPECT_EQ(toHex(asBytes(next).subspan(4, 4)), "0000CAFE");
 }
 
 TEST_F(RealClients, TftpAndCurlReadAndWriteAroundTheBlockSize) {
@@ -137,16 +197,25 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
         return found;
     };
     Peer uploader("127.0.0.1", 7000);
-    const auto answer = [&](const std::string& request) {
+    // Until a server listens, requests are lost. One with a bad mode is refused at once, in a way that no
+    // other request here is, so that a late refusal is told apart.
+    const std::string refused = "\0\5\0\4"s;
+    const auto awaitServer = [&] {
+        ASSERT_TRUE(eventually([&] { return uploader.ask({loopbackAddress, 69}, "\0\1img\0bad\0"s) != ""; }));
+    };
+    const auto answer = [&](const std::string& request, Endpoint to = {loopbackAddress, 69}) {
+        uploader.send(to, request);
         std::string got;
-        eventually([&] { return !(got = uploader.ask({loopbackAddress, 69}, request)).empty(); });
+        do
+            got = uploader.receive(20s);
+        while (got.starts_with(refused));
         return got;
     };
     {
         Process server({suiteCommand("netbootd")}, environment);
+        awaitServer();
         ASSERT_EQ(answer("\0\2img\0octet\0"s), "\0\4\0\0"s) << server.errors();
-        uploader.send(uploader.lastSender, "\0\3\0\1"s + noise(512));
-        ASSERT_EQ(uploader.receive(), "\0\4\0\1"s);
+        ASSERT_EQ(answer("\0\3\0\1"s + noise(512), uploader.lastSender), "\0\4\0\1"s);
         server.signal(SIGKILL);
         server.wait();
     }
@@ -155,11 +224,22 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     EXPECT_EQ(std::filesystem::status(left[0]).permissions() & std::filesystem::perms::others_read,
               std::filesystem::perms::none);
     EXPECT_EQ(readHostFile(folder / "img"), "old");
+    // An operator's file of such a name, and a link to a file outside, are not the server's to remove.
+    ASSERT_TRUE(replaceHostFile(folder / ".new-backup", "kept"));
+    ASSERT_TRUE(replaceHostFile(otherHome / "outside", "kept", FileAccess::Private));
+    std::filesystem::create_symlink(otherHome / "outside", folder / ".new-Ab12Cd");
+    // Nor is what another program is writing at the time.
+    FileReplacement written(folder / "capture");
+    ASSERT_TRUE(written.write(asBytes("captured")));
 
     const Process server({suiteCommand("netbootd")}, environment);
+    awaitServer();
     EXPECT_EQ(answer("\0\1img\0octet\0"s), "\0\3\0\1old"s) << server.errors();
     uploader.send(uploader.lastSender, "\0\4\0\1"s);
-    EXPECT_THAT(leftovers(), testing::IsEmpty());
+    EXPECT_TRUE(written.commit());
+    EXPECT_EQ(readHostFile(folder / "capture"), "captured");
+    EXPECT_THAT(leftovers(), testing::UnorderedElementsAre(folder / ".new-Ab12Cd", folder / ".new-backup"));
+    EXPECT_EQ(readHostFile(otherHome / "outside"), "kept");
     // Whatever else leaves such a file, it is not served.
     ASSERT_TRUE(replaceHostFile(left[0], "secret"));
     const std::string request = "\0\1"s + left[0].filename().native() + "\0octet\0"s;

@@ -14,10 +14,10 @@ bool namesFile(const BootpMessage& message) {
     return !message.file.empty() && message.file.view() != "sunboot14";
 }
 
-/// The table is the operator's, so its host paths may lead anywhere.
+/// The table is the operator's, so its host paths stand as written, wherever they lead.
 std::string defaultPath(const HostEntry& entry) {
     const std::string name = entry.bootFile.value_or(entry.name + ".CFG");
-    return entry.homeDirectory ? pathOfName(name, *entry.homeDirectory, {"/"}) : name;
+    return entry.homeDirectory && !name.starts_with('/') ? pathOfName(name, *entry.homeDirectory, {}) : name;
 }
 
 std::optional<uint64_t> readableSize(const std::string& path) {
@@ -193,9 +193,11 @@ void BootpServer::sendreply(BootpMessage& message, const HostEntry* entry) {
     }
     UdpLayer& udp = server_.udp;
     const ByteView packet = bytesOf(message);
-    // A reply passed on goes to the network of the relay's address that the server answered.
-    const Ipv4 link = entry ? own : message.giaddr.get();
-    if (const auto error = to ? udp.WSOC_net_writeto(*udp.bootp, packet, *to) : udp.broadcast(packet, link))
+    // A reply passed on goes onto the network of the relay's address that the other server answered.
+    const auto error = to      ? udp.WSOC_net_writeto(*udp.bootp, packet, *to)
+                       : entry ? udp.broadcast(packet, own)
+                               : udp.broadcastOnLinkOf(packet, message.giaddr.get());
+    if (error)
         return udp.parsenet_err("sendreply", error);
     log_.breport(describeReply(message, entry));
     log_.trace(tracePackets, "net_writeto() successful");

@@ -83,8 +83,17 @@ std::error_code UdpLayer::broadcast(ByteView packet, Ipv4 ownAddress) {
     // name one (no router passes a limited broadcast on), and so can a socket bound to our address.
     if (LocalGetHostID() == ownAddress)
         return WSOC_net_writeto(*bootp, packet, clients);
-    const auto onLink = network().open({ownAddress}, error);
-    return onLink ? WSOC_net_writeto(*onLink, packet, clients, Routing::DirectOnly) : error;
+    return broadcastOnLinkOf(packet, ownAddress);
+}
+
+std::error_code UdpLayer::broadcastOnLinkOf(ByteView packet, Ipv4 interfaceAddress) {
+    const std::error_code error =
+        bootp->sendFrom(interfaceAddress, {broadcastAddress, settings.port(BootpClientPort)}, packet);
+    if (error)
+        log_.trace(traceAlways, "{}", sendFailure(error));
+    else
+        log_.traceSocket("sendto({}) {} bytes", bootp->number(), packet.size());
+    return error;
 }
 
 void UdpLayer::flush_bootp_requests(const UdpSocket& tftp) {

@@ -30,6 +30,8 @@ public:
                                      Routing routing = Routing::Normal);
     /// Sends to every BOOTP client on the link of `ownAddress`.
     std::error_code broadcast(ByteView packet, Ipv4 ownAddress);
+    /// Sends to every BOOTP client on the link of one of this host's interfaces, and nowhere else.
+    std::error_code broadcastOnLinkOf(ByteView packet, Ipv4 interfaceAddress);
     /// Drops the BOOTP requests that are waiting; their senders will ask again.
     void flush_bootp_requests(const UdpSocket& tftp);
     /// Logs a failed send.
