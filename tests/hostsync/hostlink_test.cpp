@@ -9,12 +9,12 @@
 #include "services/factsht/factsht.h"
 #include "services/hostrecs/hostrecs.h"
 #include "simnet/agents.h"
+#include "support/held_database.h"
 #include "support/widgets.h"
 #include "translator/translator.h"
 #include "ui/grid.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 namespace norvessa::test {
 namespace {
@@ -158,28 +158,13 @@ TEST_F(Hostlink, TheSuitesDevicesReachThePlatformFiftyRequestsAtATime) {
                                        Not(HasSubstr("hub1 "))));
 }
 
-/// Another writer holds the host platform's database, so that every write to it fails at once.
-class HostDbHeld {
-public:
-    HostDbHeld() {
-        sqlite3_open((homeDirectory() / "host.db").c_str(), &connection_);
-        held_ = sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~HostDbHeld() { sqlite3_close(connection_); }
-    bool held() const { return held_; }
-
-private:
-    sqlite3* connection_ = nullptr;
-    bool held_ = false;
-};
-
 TEST_F(Hostlink, ChangesThatOneSideCouldNotStoreAreOfferedAgain) {
     start();
     runFor(35s);
     for (int i = 1; i <= 3; ++i)
         setObjectName(DevDb(), address(fmt::format("10.0.1.{}", i)), KindBox, fmt::format("hub{}", i));
     {
-        const HostDbHeld writer;
+        const HeldDatabase writer("host.db");
         ASSERT_TRUE(writer.held());
         runFor(35s);
         EXPECT_THAT(boxes->texts(), Not(IsEmpty()));
