@@ -9,7 +9,7 @@
 #include "services/factsht/factsht.h"
 #include "services/hostrecs/hostrecs.h"
 #include "simnet/agents.h"
-#include "support/held_database.h"
+#include "support/databases.h"
 #include "support/widgets.h"
 #include "translator/translator.h"
 #include "ui/grid.h"

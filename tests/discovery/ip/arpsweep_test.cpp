@@ -3,7 +3,7 @@
 #include "services/hostrecs/hostrecs.h"
 #include "simnet/flat_network.h"
 #include "simnet/router.h"
-#include "support/held_database.h"
+#include "support/databases.h"
 #include "support/snmp_peers.h"
 
 namespace norvessa::test {
@@ -292,6 +292,8 @@ TEST_F(RealArpsweep, FindsTheNeighboursOfARealRouter) {
 TEST_F(RealArpsweep, EveryRouterWithAnInterfaceInTheSubnetIsAskedInEitherOrder) {
     // The first router is this namespace's, and alone knows the hub that answers. The second has its own
     // address in the subnet, so it goes first, and alone knows a silent one.
+    setSetting(coreIni, "Hub Discovery", "Device TimeOut",
+               "3"); // The hub must answer, on a busy machine too.
     const LinkedNamespace hub("lan", "hub");
     const LinkedNamespace second("t2", "n2");
     const auto agent = startHub(hub, {"10.0.1.1"});
@@ -339,6 +341,7 @@ TEST_F(RealArpsweep, ATableLargerThanABlockIsReadWhole) {
 }
 
 TEST_F(RealArpsweep, EachAddressOfAHubKeepsItsRecordAndThePlatformAgrees) {
+    setSetting(coreIni, "Hub Discovery", "Device TimeOut", "5"); // Every address answers.
     const LinkedNamespace hub("lan", "hub");
     std::vector<std::string> addresses;
     for (int host = 1; host <= 20; ++host)
@@ -347,10 +350,14 @@ TEST_F(RealArpsweep, EachAddressOfAHubKeepsItsRecordAndThePlatformAgrees) {
     neighbours.insert(neighbours.begin(), {"address add 10.0.1.254/24 dev lan", "link set lan up"});
     ip(neighbours);
     const Snmpd router;
+    std::vector<long long> changes;
     for (int round = 0; round < 2; ++round) {
         const Finished sweep = arpsweep({"-n10.0.1.0", "-R127.0.0.2"});
         EXPECT_EQ(sweep.status, 0) << sweep.errors;
+        changes.push_back(countRows("devices.db", "changes"));
     }
+    EXPECT_EQ(changes, std::vector<long long>(2, 20))
+        << "each record is added once, and a second run changes nothing";
     EXPECT_THAT(log(), HasSubstr("20. Device Addr:10.0.1.20, Make:QNDX, Device:3012 , BOX"));
     std::vector<std::string> onPlatform;
     const auto objects = listHostObjects();
