@@ -184,6 +184,24 @@ TEST_F(Hostlink, ChangesThatOneSideCouldNotStoreAreOfferedAgain) {
     EXPECT_EQ(vGetDevName(address("10.0.2.1")), "west");
 }
 
+TEST_F(Hostlink, AnIdentificationThatThePlatformCouldNotStoreIsStoredLater) {
+    std::optional<HeldDatabase> writer;
+    agents.add(address("10.0.1.1"), advancedHub).intercept = [&](const SnmpMessage& request, SnmpMessage&) {
+        if (startsWith(request.bindings[0].name, simnet::oidOf("kxAgentMibLevel")) && !writer)
+            writer.emplace("host.db");
+        return true;
+    };
+    start();
+    host("add 10.0.1.1 box");
+    ASSERT_TRUE(writer && writer->held());
+    writer.reset();
+    runFor(2min);
+    tagHXOBJECTREC object;
+    ASSERT_TRUE(HostDb().bReadHostObject(address("10.0.1.1"), object));
+    EXPECT_EQ(object.agentFlag, AgentAdvanced);
+    EXPECT_THAT(representatives(), ElementsAre("10.0.1.1"));
+}
+
 class Selection : public Hostlink {
 protected:
     void SetUp() override {
