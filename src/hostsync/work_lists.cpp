@@ -115,13 +115,13 @@ void WorkLists::workOnDevices() {
         if (!sent)
             device.take(std::nullopt, "");
     });
-    for (const tagDEVWORKREC& device : devices_.takeDone())
+    for (const tagDEVWORKREC& device : devices_.doneRecords())
         finishDevice(device);
 }
 
 void WorkLists::workOnObjectIds() {
     sendWaiting<tagOIDWORKREC>(objectIds_, [](auto&&...) {});
-    for (const tagOIDWORKREC& request : objectIds_.takeDone()) {
+    for (const tagOIDWORKREC& request : objectIds_.doneRecords()) {
         tagHXOBJECTREC object{.address = request.address};
         if (context_.host.bReadHostObject(request.address, object))
             object.change = DBCHG_MODIFY;
@@ -157,6 +157,9 @@ void WorkLists::pass() {
         workOnObjectIds();
     });
     if (needed && !stalled_) {
+        // Stored on both sides; a pass that failed finishes the same records again.
+        devices_.dropDone();
+        objectIds_.dropDone();
         networks_.afterStep();
         if (networks_.withoutAgent() == networks_.size())
             context_.hideStatus();

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 namespace norvessa::hostsync {
 
@@ -34,12 +35,20 @@ struct WorkList {
         else if (record.done())
             done.push_back(record.address);
     }
-    std::vector<Record> takeDone() {
-        std::vector<Record> taken;
+    /// The records that are done, in the order they were done. They stay until `dropDone`, so that what a
+    /// pass could not store is stored by the next one.
+    std::vector<Record> doneRecords() const {
+        std::vector<Record> found;
+        std::set<tagNETADDR> seen;
+        for (const tagNETADDR& address : done)
+            if (records.contains(address) && records.at(address).done() && seen.insert(address).second)
+                found.push_back(records.at(address));
+        return found;
+    }
+    void dropDone() {
         for (const tagNETADDR& address : std::exchange(done, {}))
             if (records.contains(address) && records.at(address).done())
-                taken.push_back(std::move(records.extract(address).mapped()));
-        return taken;
+                records.erase(address);
     }
 };
 

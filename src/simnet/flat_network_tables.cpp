@@ -110,9 +110,13 @@ void publishHubs(const FlatNetwork& network, Agents& agents) {
                                    ipText(segment.address), ipText(hub.address)));
         }
     }
+    const Node* const representative =
+        network.segments.empty() || network.segments[0].hubs.empty() ? nullptr : &network.segments[0].hubs[0];
     for (const FlatNetwork::Segment& segment : network.segments) {
         for (const Node& hub : segment.hubs) {
-            Device& device = agents[hub.address].set(fmt::format("kxMapMedia={}", int{kindOf(hub).media}));
+            Device& device = agents[hub.address].set(
+                fmt::format("kxMapMedia={} kxAgentMibLevel={}", int{kindOf(hub).media},
+                            &hub == representative ? advancedMibLevel : ordinaryMibLevel));
             device.objects.insert(common.objects.begin(), common.objects.end());
             setTopologyTable(device, kindOf(hub), heard);
         }

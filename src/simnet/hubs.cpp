@@ -33,10 +33,10 @@ void fillChassis(Device& device, const DeviceKind& kind, const std::vector<Stati
     const int chassisType = kind.series == "M300" ? 2 : kind.series == "M900" ? 3 : 4;
     device.set(fmt::format(
         "sysObjectID={} kxAgentType={} kxChassisType={} kxChassisBkplType={} kxChassisEnetChannelAType=2\n"
-        "kxChassisSerialNumber=NV{} kxChassisSlots=12 kxChassisBkplRev=2\n"
+        "kxAgentMibLevel={} kxChassisSerialNumber=NV{} kxChassisSlots=12 kxChassisBkplRev=2\n"
         "kxHubPowerSupply=ok kxHubFan=ok kxHubStations={}",
-        oidText(kind.sysObjectId), kind.sysObjectId.back(), chassisType, isRing ? 3 : 2, mac.substr(4),
-        stations.size()));
+        oidText(kind.sysObjectId), kind.sysObjectId.back(), chassisType, isRing ? 3 : 2, ordinaryMibLevel,
+        mac.substr(4), stations.size()));
     device.set(fmt::format("@{}.1 kxNmmDescr=\"{} {} NMM\" kxNmmHwVer=1 kxNmmFwVer=3 kxNmmSwMajorVer=2 "
                            "kxNmmSwMinorVer=13 kxNmmMacAddress={} kxNmm{}Address={}",
                            nmmSlot, kind.model, medium, mac,

@@ -18,6 +18,11 @@ constexpr uint8_t nmmSlot = 1;
 /// The source indicator of a hub's one ring.
 constexpr uint32_t ringSource = 101001;
 
+/// The agent MIB level that a hub answers: an advanced NMM, one that can represent its flat network,
+/// answers at least 400. A new hub is ordinary.
+constexpr int ordinaryMibLevel = 399;
+constexpr int advancedMibLevel = 400;
+
 /// Makes the device a hub of that `model` of data/device_kinds.txt, which decides its sysObjectID and its
 /// medium; an unknown one throws std::invalid_argument. On a ring the stations follow each other in the
 /// order given, and the first is the active monitor. Device::set can change any value afterwards but the

@@ -60,6 +60,23 @@ TEST_F(Dialog, BuildsTheKeywordDialectAndStoresWholeCommunities) {
     EXPECT_EQ(findTask("netbootd"), 0) << "only a dialog with a record restarts the server";
 }
 
+TEST_F(Dialog, ADeviceKnownAtSeveralAddressesIsStoredOnTheAddressConfigured) {
+    for (const char* text : {"10.0.0.5", "10.0.0.10"}) {
+        const DevDb db;
+        ASSERT_TRUE(vSetDevAttr(db, findOrAddDevice(db, address(text)), DA_MACADDR,
+                                MacAddress{0x0A, 0x3C, 0x7E, 0, 0, 1}));
+    }
+    const HWND dialog = open(EthernetHub);
+    type(dialog, FirstIpEdit, "10.0.0.10");
+    click(dialog, ui::IDOK);
+    EXPECT_FALSE(isWindow(dialog));
+    const DevDb db;
+    std::string configured, other;
+    EXPECT_TRUE(vGetDevAttr(db, lGetDevRecByNetAddr(db, address("10.0.0.10")), DA_CFGFILE, configured));
+    EXPECT_TRUE(vGetDevAttr(db, lGetDevRecByNetAddr(db, address("10.0.0.5")), DA_CFGFILE, other));
+    EXPECT_EQ(std::pair(configured, other), std::pair(cfgFile, std::string()));
+}
+
 TEST_F(Dialog, BuildsTheMibDialectForEachInterface) {
     put(tableFile, "en0A3C7E000002|ht=ethernet|ha=0A3C7E000002|ip=10.0.0.4|hd=x|bf=y\r\n");
     const HWND dialog =

@@ -9,12 +9,12 @@
 #include "services/factsht/factsht.h"
 #include "services/hostrecs/hostrecs.h"
 #include "simnet/agents.h"
+#include "support/databases.h"
 #include "support/widgets.h"
 #include "translator/translator.h"
 #include "ui/grid.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 
 namespace norvessa::test {
 namespace {
@@ -158,28 +158,13 @@ TEST_F(Hostlink, TheSuitesDevicesReachThePlatformFiftyRequestsAtATime) {
                                        Not(HasSubstr("hub1 "))));
 }
 
-/// Another writer holds the host platform's database, so that every write to it fails at once.
-class HostDbHeld {
-public:
-    HostDbHeld() {
-        sqlite3_open((homeDirectory() / "host.db").c_str(), &connection_);
-        held_ = sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~HostDbHeld() { sqlite3_close(connection_); }
-    bool held() const { return held_; }
-
-private:
-    sqlite3* connection_ = nullptr;
-    bool held_ = false;
-};
-
 TEST_F(Hostlink, ChangesThatOneSideCouldNotStoreAreOfferedAgain) {
     start();
     runFor(35s);
     for (int i = 1; i <= 3; ++i)
         setObjectName(DevDb(), address(fmt::format("10.0.1.{}", i)), KindBox, fmt::format("hub{}", i));
     {
-        const HostDbHeld writer;
+        const HeldDatabase writer("host.db");
         ASSERT_TRUE(writer.held());
         runFor(35s);
         EXPECT_THAT(boxes->texts(), Not(IsEmpty()));
@@ -197,6 +182,24 @@ TEST_F(Hostlink, ChangesThatOneSideCouldNotStoreAreOfferedAgain) {
     runFor(35s);
     EXPECT_THAT(polled(), ElementsAre("10.0.2.1"));
     EXPECT_EQ(vGetDevName(address("10.0.2.1")), "west");
+}
+
+TEST_F(Hostlink, AnIdentificationThatThePlatformCouldNotStoreIsStoredLater) {
+    std::optional<HeldDatabase> writer;
+    agents.add(address("10.0.1.1"), advancedHub).intercept = [&](const SnmpMessage& request, SnmpMessage&) {
+        if (startsWith(request.bindings[0].name, simnet::oidOf("kxAgentMibLevel")) && !writer)
+            writer.emplace("host.db");
+        return true;
+    };
+    start();
+    host("add 10.0.1.1 box");
+    ASSERT_TRUE(writer && writer->held());
+    writer.reset();
+    runFor(2min);
+    tagHXOBJECTREC object;
+    ASSERT_TRUE(HostDb().bReadHostObject(address("10.0.1.1"), object));
+    EXPECT_EQ(object.agentFlag, AgentAdvanced);
+    EXPECT_THAT(representatives(), ElementsAre("10.0.1.1"));
 }
 
 class Selection : public Hostlink {

@@ -82,6 +82,13 @@ TEST_F(Story, FromDiscoveryToAFailingBridge) {
          {"norvessa", "hostlink", "netbootd", "host add 127.10.1.254 router", "host add 127.10.2.254 router"})
         ASSERT_TRUE(started(winExec(line)));
     runToEnd("arpsweep -g0");
+    // Every hub answers what it is asked; the first of each flat network is its representative.
+    const std::string sweepLog = readHostFile(home.path() / "arpsweep.log").value_or("");
+    EXPECT_THAT(sweepLog, AllOf(HasSubstr("Device Addr:127.10.1.1, Make:QNDX, Device:3002 , BOX  , 0, 1 "),
+                                HasSubstr("Device Addr:127.10.1.3, Make:QNDX, Device:3001 , BOX  , 1, 1 "),
+                                HasSubstr("Device Addr:127.10.2.1, Make:QNDX, Device:3006 , BOX  , 0, 1 "),
+                                HasSubstr("Device Addr:127.10.2.3, Make:QNDX, Device:3003 , BOX  , 1, 1 "),
+                                Not(testing::ContainsRegex(", [23] \r"))));
     const auto representatives = readRepNmmList(DevDb()).value();
     ASSERT_EQ(representatives.size(), 2u);
     EXPECT_EQ(listHostObjects()->size(), 22u);

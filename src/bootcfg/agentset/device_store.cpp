@@ -7,14 +7,24 @@
 namespace norvessa::bootcfg {
 namespace {
 
+/// The record of the interface. A device may be known at several addresses, each with a record of its own
+/// and the same MAC address: then the record of the address configured is the one.
+DEVRECID recordOf(HDEVDB db, const MacAddress& mac, const tagNETADDR& address) {
+    const DEVRECID atAddress = address.empty() ? 0 : lGetDevRecByNetAddr(db, address);
+    MacAddress known;
+    if (atAddress != 0 && vGetDevAttr(db, atAddress, DA_MACADDR, known) && known == mac)
+        return atAddress;
+    return bFindDevByMac(db, mac) || vAddDevByMac(db, mac) ? lGetDevRecByMac(db, mac) : 0;
+}
+
 /// Without `communities`, the device keeps those that it has.
 bool storeInterface(HDEVDB db, const tagDEVSETUP& setup, size_t index,
                     const std::optional<Communities>& communities) {
     const MacAddress& mac = setup.mac[index];
     if (mac == MacAddress{})
         return true;
-    const DEVRECID device = bFindDevByMac(db, mac) || vAddDevByMac(db, mac) ? lGetDevRecByMac(db, mac) : 0;
     const tagNETADDR& address = setup.ip[index].empty() ? setup.ipx[index] : setup.ip[index];
+    const DEVRECID device = recordOf(db, mac, address);
     return (address.empty() || vSetDevAttr(db, device, DA_NETADDR, address)) &&
            (!communities || (vSetDevAttr(db, device, DA_RDCOMMUNITY, communities->read) &&
                              vSetDevAttr(db, device, DA_WRCOMMUNITY, communities->write))) &&

@@ -3,6 +3,7 @@
 #include "services/hostrecs/hostrecs.h"
 #include "simnet/flat_network.h"
 #include "simnet/router.h"
+#include "support/databases.h"
 #include "support/snmp_peers.h"
 
 namespace norvessa::test {
@@ -131,17 +132,65 @@ TEST_F(Arpsweep, AFullSubnetIsFoundWholeAndEveryLossyRunEnds) {
         ASSERT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0") + runProgram("nodescan -g0"), 0);
 }
 
-TEST_F(Arpsweep, AnAddressTranslationTableLargerThanABlockIsReadWhole) {
-    setSetting(coreIni, "Norvessa", "IP Subnet Mask", "255.255.254.0");
+TEST_F(Arpsweep, TablesLargerThanABlockAreReadWhole) {
     setSetting("comstr.ini", "Strings", "Read", "none");
-    simnet::Device& router = addRouter("10.9.9.9", "10.0.0.254");
-    for (int host = 1; host <= 300; ++host)
-        addNeighbour(router, 2, address(fmt::format("10.0.{}.{}", host / 256, host % 256)),
-                     simnet::makersMac(address(fmt::format("10.0.{}.{}", host / 256, host % 256))),
-                     ArpTable::AddressTranslation);
-    EXPECT_EQ(runProgram("arpsweep -n10.0.0.0 -R10.9.9.9 -g0"), 0);
-    EXPECT_THAT(log(), AllOf(HasSubstr("Router:10.9.9.9, Table:AT, Rows:300\n"),
-                             HasSubstr("300. Device Addr:10.0.1.44, Make:QNDX")));
+    for (const auto& [mask, rows, table] : {std::tuple("255.255.254.0", 300, ArpTable::AddressTranslation),
+                                            {"255.255.252.0", 1000, ArpTable::NetToMedia}}) {
+        SCOPED_TRACE(mask);
+        setSetting(coreIni, "Norvessa", "IP Subnet Mask", mask);
+        agents = {};
+        simnet::Device& router = addRouter("10.9.9.9", "10.0.0.254");
+        std::string last;
+        for (int host = 1; host <= rows; ++host) {
+            last = fmt::format("10.0.{}.{}", host / 256, host % 256);
+            addNeighbour(router, 2, address(last), simnet::makersMac(address(last)), table);
+        }
+        EXPECT_EQ(runProgram("arpsweep -n10.0.0.0 -R10.9.9.9 -g0"), 0);
+        EXPECT_THAT(log(), AllOf(HasSubstr(fmt::format("Router:10.9.9.9, Table:{}, Rows:{}\n",
+                                                       table == ArpTable::NetToMedia ? "IP" : "AT", rows)),
+                                 HasSubstr(fmt::format("{}. Device Addr:{}, Make:QNDX", rows, last))));
+    }
+}
+
+TEST_F(Arpsweep, ARouterWhoseTableTimesOutGivesWayToTheOthersInAnyOrder) {
+    setSetting("comstr.ini", "Strings", "Read", "none");
+    addRouter("10.9.9.1").intercept = [](const SnmpMessage& request, SnmpMessage&) {
+        return !startsWith(request.bindings[0].name, simnet::oidOf("ipNetToMediaIfIndex"));
+    };
+    addBehind(addRouter("10.0.1.253", "10.0.1.253"), "10.0.1.2", "");
+    addBehind(addRouter("10.9.9.3", "10.0.1.252"), "10.0.1.3", "");
+    std::vector<std::string> routers{"10.0.1.253", "10.9.9.1", "10.9.9.3"};
+    do {
+        SCOPED_TRACE(fmt::format("{}", fmt::join(routers, " ")));
+        ASSERT_TRUE(replaceFile("list", fmt::format("[Routers]\nTotal Routers=3\nRouter1={}\nRouter2={}\n"
+                                                    "Router3={}\n",
+                                                    routers[0], routers[1], routers[2])));
+        EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -flist -g0"), 0);
+        EXPECT_THAT(readTextFile("arpsweep.ini").value_or(""), HasSubstr("Total Devices=2\n"));
+        // The router whose own address lies in the subnet goes first, and each is asked once.
+        std::vector<std::string> asked;
+        for (const std::string& line : split(log(), '\n'))
+            if (line.starts_with("Req. For 10.0.1.0"))
+                asked.push_back(line.substr(line.find("):") + 2, 10));
+        EXPECT_THAT(asked, ElementsAre("10.0.1.253", testing::AnyOf("10.9.9.1, ", "10.9.9.3, "),
+                                       testing::AnyOf("10.9.9.1, ", "10.9.9.3, ")));
+        EXPECT_EQ(std::set(asked.begin(), asked.end()).size(), 3u);
+    } while (std::ranges::next_permutation(routers).found);
+}
+
+TEST_F(Arpsweep, APlatformThatCannotTakeTheDevicesFailsTheRunAndTheNextOneAddsThem) {
+    addBehind(addRouter("10.0.1.254"), "10.0.1.1", advancedHub);
+    ASSERT_EQ(runProgram("host add 10.0.1.254 router"), 0);
+    {
+        const HeldDatabase writer("host.db");
+        ASSERT_TRUE(writer.held());
+        EXPECT_EQ(runProgram("arpsweep -g0"), 1);
+    }
+    EXPECT_THAT(log(), HasSubstr("Could not write the platform's objects of 10.0.1.0"));
+    EXPECT_EQ(attribute("10.0.1.1", DA_CLASS), "BOX");
+    EXPECT_EQ(agentFlagOnPlatform("10.0.1.1"), -1);
+    EXPECT_EQ(runProgram("arpsweep -g0"), 0);
+    EXPECT_EQ(agentFlagOnPlatform("10.0.1.1"), AgentAdvanced);
 }
 
 TEST_F(Arpsweep, ARunThatEndsOnAnErrorBoxFails) {
@@ -243,6 +292,8 @@ TEST_F(RealArpsweep, FindsTheNeighboursOfARealRouter) {
 TEST_F(RealArpsweep, EveryRouterWithAnInterfaceInTheSubnetIsAskedInEitherOrder) {
     // The first router is this namespace's, and alone knows the hub that answers. The second has its own
     // address in the subnet, so it goes first, and alone knows a silent one.
+    setSetting(coreIni, "Hub Discovery", "Device TimeOut",
+               "3"); // The hub must answer, on a busy machine too.
     const LinkedNamespace hub("lan", "hub");
     const LinkedNamespace second("t2", "n2");
     const auto agent = startHub(hub, {"10.0.1.1"});
@@ -290,6 +341,7 @@ TEST_F(RealArpsweep, ATableLargerThanABlockIsReadWhole) {
 }
 
 TEST_F(RealArpsweep, EachAddressOfAHubKeepsItsRecordAndThePlatformAgrees) {
+    setSetting(coreIni, "Hub Discovery", "Device TimeOut", "5"); // Every address answers.
     const LinkedNamespace hub("lan", "hub");
     std::vector<std::string> addresses;
     for (int host = 1; host <= 20; ++host)
@@ -298,10 +350,14 @@ TEST_F(RealArpsweep, EachAddressOfAHubKeepsItsRecordAndThePlatformAgrees) {
     neighbours.insert(neighbours.begin(), {"address add 10.0.1.254/24 dev lan", "link set lan up"});
     ip(neighbours);
     const Snmpd router;
+    std::vector<long long> changes;
     for (int round = 0; round < 2; ++round) {
         const Finished sweep = arpsweep({"-n10.0.1.0", "-R127.0.0.2"});
         EXPECT_EQ(sweep.status, 0) << sweep.errors;
+        changes.push_back(countRows("devices.db", "changes"));
     }
+    EXPECT_EQ(changes, std::vector<long long>(2, 20))
+        << "each record is added once, and a second run changes nothing";
     EXPECT_THAT(log(), HasSubstr("20. Device Addr:10.0.1.20, Make:QNDX, Device:3012 , BOX"));
     std::vector<std::string> onPlatform;
     const auto objects = listHostObjects();
