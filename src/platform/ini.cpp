@@ -18,6 +18,15 @@ std::string oneLine(std::string_view text) {
     return line;
 }
 
+/// Reading trims a value's outer blanks, so a value that has them is kept in quotes, which reading takes off.
+std::string storedValue(std::string_view value) {
+    std::string line = oneLine(value);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    if (!line.empty() && (blank(line.front()) || blank(line.back())) && !contains(line, "\""))
+        line = '"' + line + '"';
+    return line;
+}
+
 std::vector<std::string> inFileOrder(CSimpleIniA::TNamesDepend entries) {
     entries.sort(CSimpleIniA::Entry::LoadOrder());
     std::vector<std::string> names;
@@ -130,7 +139,8 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
-    content_->forWriting().SetValue(oneLine(section).c_str(), oneLine(key).c_str(), oneLine(value).c_str());
+    content_->forWriting().SetValue(oneLine(section).c_str(), oneLine(key).c_str(),
+                                    storedValue(value).c_str());
 }
 
 void IniFile::removeKey(std::string_view section, std::string_view key) {

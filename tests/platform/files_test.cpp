@@ -40,11 +40,13 @@ TEST_F(Files, WritingAnIniFileKeepsOrderAndComments) {
     IniFile ini("A.INI");
     ini.set("MENU", "ZETA", "9\n[Injected]");
     ini.set("menu", "new", "3");
+    ini.set("menu", "spaced", " a b\t");
     ASSERT_TRUE(ini.save());
 
     const IniFile again("a.ini");
     EXPECT_THAT(again.sections(), ElementsAre("Menu", "Last"));
-    EXPECT_THAT(again.keys("menu"), ElementsAre("zeta", "Alpha", "new"));
+    EXPECT_THAT(again.keys("menu"), ElementsAre("zeta", "Alpha", "new", "spaced"));
+    EXPECT_EQ(again.text("menu", "spaced"), " a b\t");
     EXPECT_EQ(again.number("menu", "alpha", 5), 2);
     EXPECT_EQ(again.number("last", "k", 5), 5);
     for (const char* comment : {"; top\n", "; why\nAlpha", "; end\n"})
