@@ -17,7 +17,7 @@ using Settings = std::map<std::pair<std::string, std::string>, std::string>;
 
 std::string oneLineOf(std::string value) {
     std::ranges::replace_if(
-        value, [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+        value, [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }, ' ');
     return value;
 }
 

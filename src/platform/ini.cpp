@@ -11,10 +11,11 @@
 namespace norvessa::inline platform {
 namespace {
 
+/// Reading ends a line at a line end and the file at Ctrl-Z, so neither may stand in a name or value.
 std::string oneLine(std::string_view text) {
     std::string line(text);
     std::ranges::replace_if(
-        line, [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+        line, [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }, ' ');
     return line;
 }
 

@@ -38,7 +38,7 @@ TEST_F(Files, WritingAnIniFileKeepsOrderAndComments) {
     ASSERT_TRUE(replaceFile(
         "a.ini", "; top\r\n\r\n[Menu]\r\nzeta=1\r\n; why\r\nAlpha = 2x \r\n[Last]\r\nk=\r\n; end\r\n"));
     IniFile ini("A.INI");
-    ini.set("MENU", "ZETA", "9\n[Injected]");
+    ini.set("MENU", "ZETA", "9\n[Injected]\x1A");
     ini.set("menu", "new", "3");
     ini.set("menu", "spaced", " a b\t");
     ASSERT_TRUE(ini.save());
