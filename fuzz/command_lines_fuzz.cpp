@@ -10,6 +10,7 @@
 
 using namespace norvessa;
 using norvessa::fuzz::require;
+using norvessa::fuzz::requireNoBlocksLeft;
 
 namespace {
 
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!desktopEnding() && !enumWindows().empty())
             shutDownSuite();
         settle(5s);
-        require(desktop.finish().empty());
+        requireNoBlocksLeft(desktop.finish());
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 
 using namespace norvessa;
 using norvessa::fuzz::require;
+using norvessa::fuzz::requireNoBlocksLeft;
 using namespace norvessa::launcher;
 
 namespace {
@@ -52,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (contains(errors, "nothing was imported") || contains(errors, "has no header")));
         require(listing.ends_with(listingHeader));
     }
-    require(desktop.finish().empty());
+    requireNoBlocksLeft(desktop.finish());
     return 0;
 }

@@ -18,6 +18,7 @@
 
 using namespace norvessa;
 using norvessa::fuzz::require;
+using norvessa::fuzz::requireNoBlocksLeft;
 
 namespace {
 
@@ -126,7 +127,11 @@ void servePopups(ByteReader& script) {
         } else if (message == WM_CHANGE_POPUP) {
             const uint16_t selector = script.u8() % 5;
             const uint16_t value = selector == ChangeRequest ? damagedRequest(script) : script.u16();
-            sendMessage(server, message, key, static_cast<LPARAM>(selector | uint32_t{value} << 16));
+            const LRESULT slot =
+                sendMessage(server, message, key, static_cast<LPARAM>(selector | uint32_t{value} << 16));
+            // A request that is refused stays the sender's.
+            if (selector == ChangeRequest && slot == 0)
+                GlobalBlock{value};
         } else {
             sendMessage(server, message, key, script.u16());
         }
@@ -212,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!desktopEnding() && !enumWindows().empty())
             shutDownSuite();
         settle(5s);
-        require(desktop.finish().empty());
+        requireNoBlocksLeft(desktop.finish());
     }
     return 0;
 }
