@@ -41,10 +41,12 @@ bool hasComment(const CSimpleIniA& ini, const std::string& section, const std::s
     return keys && keys->contains(key.c_str()) && keys->find(key.c_str())->first.pComment;
 }
 
-/// SimpleIni ties a comment to what follows it, and so would lose those that end the file.
+/// SimpleIni ties a comment to what follows it, and so would lose those that end the file. It ends a line at
+/// a carriage return too, so what follows one is not part of a comment.
 std::string closingComments(std::string_view text) {
-    std::string comments;
-    for (const std::string& raw : split(text, '\n')) {
+    std::string lines(text), comments;
+    std::ranges::replace(lines, '\r', '\n');
+    for (const std::string& raw : split(lines, '\n')) {
         const std::string_view line = trim(raw);
         if (line.starts_with(';') || line.starts_with('#'))
             comments += raw + '\n';

@@ -53,6 +53,15 @@ TEST_F(Files, WritingAnIniFileKeepsOrderAndComments) {
         EXPECT_THAT(*readTextFile("a.ini"), HasSubstr(comment));
 }
 
+TEST_F(Files, AKeyRemovedAfterACommentThatEndsInACarriageReturnStaysRemoved) {
+    ASSERT_TRUE(replaceFile("b.ini", "[A]\nk=1\n; note\rx=2\n"));
+    IniFile ini("b.ini");
+    ini.removeKey("A", "x");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(IniFile("b.ini").find("A", "x"), std::nullopt);
+    EXPECT_EQ(IniFile("b.ini").text("A", "k"), "1");
+}
+
 TEST_F(Files, TheHomeIsPrivateAndItsFilesAreNeverOverwritten) {
     EXPECT_EQ(fs::status(home.path()).permissions(), fs::perms::owner_all);
     EXPECT_EQ(fs::status(hostPath(coreIni)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
