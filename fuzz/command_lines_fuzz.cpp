@@ -1,6 +1,6 @@
 // Any command line for one of the twelve programs, or for a server started with the launch switches, on a
 // desktop of its own with the simulated network. The first byte picks the program. The program runs a
-// little, the suite is shut down, and nothing may crash or be left behind.
+// little, the suite is shut down, and nothing may crash or be left behind. What it says is printable.
 #include "launcher/suite.h"
 #include "platform/programs.h"
 #include "platform/text.h"
@@ -20,6 +20,12 @@ constexpr std::string_view programs[] = {"segmap",   "statmon",  "hostlink", "no
 
 void settle(Millis duration) {
     pumpUntil([] { return false; }, duration);
+}
+
+/// What a program tells the operator about its command line shows no control character of the line.
+bool printable(std::string_view text) {
+    return std::ranges::none_of(
+        text, [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) && c != '\n'; });
 }
 
 /// Paths on the line may name only files of the home: a host path or a way up out of it is not tried.
@@ -45,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!desktopEnding() && !enumWindows().empty())
             shutDownSuite();
         settle(5s);
+        require(printable(desktop.console->errors) && printable(desktop.console->output));
+        for (const std::string& text : desktop.boxes->texts())
+            require(printable(text));
         requireNoBlocksLeft(desktop.finish());
     }
     return 0;
