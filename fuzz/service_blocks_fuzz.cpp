@@ -50,11 +50,10 @@ void serveSheets(ByteReader& script) {
     for (int requests = 0; script.remaining() > 0 && requests < 32; ++requests) {
         tagSHEETREQUEST request{.kind = script.u8(), .slot = script.i16()};
         request.owner = script.u8() & 1 ? client.window : 0;
-        // Sizes are those of a screen, so that a window cannot ask for gigabytes of pixels.
-        request.x = script.i16() % 2000;
-        request.y = script.i16() % 2000;
-        request.cx = script.i16() % 2000;
-        request.cy = script.i16() % 2000;
+        request.x = script.i16();
+        request.y = script.i16();
+        request.cx = script.i16();
+        request.cy = script.i16();
         request.flags = script.u32();
         request.sortColumn = script.u16();
         for (uint16_t& column : request.columns)
