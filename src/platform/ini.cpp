@@ -11,10 +11,20 @@
 namespace norvessa::inline platform {
 namespace {
 
+/// Reading ends a line at a line end and the file at Ctrl-Z, so neither may stand in a name or value.
 std::string oneLine(std::string_view text) {
     std::string line(text);
     std::ranges::replace_if(
-        line, [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+        line, [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }, ' ');
+    return line;
+}
+
+/// Reading trims a value's outer blanks, so a value that has them is kept in quotes, which reading takes off.
+std::string storedValue(std::string_view value) {
+    std::string line = oneLine(value);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    if (!line.empty() && (blank(line.front()) || blank(line.back())) && !contains(line, "\""))
+        line = '"' + line + '"';
     return line;
 }
 
@@ -31,10 +41,12 @@ bool hasComment(const CSimpleIniA& ini, const std::string& section, const std::s
     return keys && keys->contains(key.c_str()) && keys->find(key.c_str())->first.pComment;
 }
 
-/// SimpleIni ties a comment to what follows it, and so would lose those that end the file.
+/// SimpleIni ties a comment to what follows it, and so would lose those that end the file. It ends a line at
+/// a carriage return too, so what follows one is not part of a comment.
 std::string closingComments(std::string_view text) {
-    std::string comments;
-    for (const std::string& raw : split(text, '\n')) {
+    std::string lines(text), comments;
+    std::ranges::replace(lines, '\r', '\n');
+    for (const std::string& raw : split(lines, '\n')) {
         const std::string_view line = trim(raw);
         if (line.starts_with(';') || line.starts_with('#'))
             comments += raw + '\n';
@@ -130,7 +142,8 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
-    content_->forWriting().SetValue(oneLine(section).c_str(), oneLine(key).c_str(), oneLine(value).c_str());
+    content_->forWriting().SetValue(oneLine(section).c_str(), oneLine(key).c_str(),
+                                    storedValue(value).c_str());
 }
 
 void IniFile::removeKey(std::string_view section, std::string_view key) {

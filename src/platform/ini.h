@@ -29,7 +29,8 @@ public:
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;
 
-    /// Line ends in a name or value become blanks, so that a value cannot add keys.
+    /// Line ends and Ctrl-Z in a name or value become blanks, so that a value cannot add keys or end the
+    /// file.
     void set(std::string_view section, std::string_view key, std::string_view value);
     void removeKey(std::string_view section, std::string_view key);
     void removeSection(std::string_view section);

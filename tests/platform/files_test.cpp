@@ -38,17 +38,28 @@ TEST_F(Files, WritingAnIniFileKeepsOrderAndComments) {
     ASSERT_TRUE(replaceFile(
         "a.ini", "; top\r\n\r\n[Menu]\r\nzeta=1\r\n; why\r\nAlpha = 2x \r\n[Last]\r\nk=\r\n; end\r\n"));
     IniFile ini("A.INI");
-    ini.set("MENU", "ZETA", "9\n[Injected]");
+    ini.set("MENU", "ZETA", "9\n[Injected]\x1A");
     ini.set("menu", "new", "3");
+    ini.set("menu", "spaced", " a b\t");
     ASSERT_TRUE(ini.save());
 
     const IniFile again("a.ini");
     EXPECT_THAT(again.sections(), ElementsAre("Menu", "Last"));
-    EXPECT_THAT(again.keys("menu"), ElementsAre("zeta", "Alpha", "new"));
+    EXPECT_THAT(again.keys("menu"), ElementsAre("zeta", "Alpha", "new", "spaced"));
+    EXPECT_EQ(again.text("menu", "spaced"), " a b\t");
     EXPECT_EQ(again.number("menu", "alpha", 5), 2);
     EXPECT_EQ(again.number("last", "k", 5), 5);
     for (const char* comment : {"; top\n", "; why\nAlpha", "; end\n"})
         EXPECT_THAT(*readTextFile("a.ini"), HasSubstr(comment));
+}
+
+TEST_F(Files, AKeyRemovedAfterACommentThatEndsInACarriageReturnStaysRemoved) {
+    ASSERT_TRUE(replaceFile("b.ini", "[A]\nk=1\n; note\rx=2\n"));
+    IniFile ini("b.ini");
+    ini.removeKey("A", "x");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(IniFile("b.ini").find("A", "x"), std::nullopt);
+    EXPECT_EQ(IniFile("b.ini").text("A", "k"), "1");
 }
 
 TEST_F(Files, TheHomeIsPrivateAndItsFilesAreNeverOverwritten) {

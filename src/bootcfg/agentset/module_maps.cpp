@@ -24,6 +24,13 @@ std::vector<std::string> listFiles(std::string_view folder, std::string_view ext
     return names;
 }
 
+/// Trimmed again once cut to the field, so that a row that is written out reads back the same.
+template <size_t N>
+void setTrimmed(FixedText<N>& field, std::string_view text) {
+    field = trim(text);
+    field = std::string(trim(field.view()));
+}
+
 std::string_view stemOf(std::string_view name) {
     return name.substr(0, name.find('.'));
 }
@@ -80,8 +87,8 @@ std::optional<std::vector<tagMODULEVERSION>> readVersions(std::string_view fileN
         if (const auto values = split(line, ','); values.size() >= 3) {
             tagMODULEVERSION& row = rows.emplace_back();
             row.moduleId = static_cast<int16_t>(leadingNumber(values[0]));
-            row.version = trim(values[1]);
-            row.imageFile = trim(values[2]);
+            setTrimmed(row.version, values[1]);
+            setTrimmed(row.imageFile, values[2]);
         }
     }
     return rows;

@@ -13,6 +13,19 @@ bool inUse(const ResultBlock& slot) {
     return slot.count != 0;
 }
 
+/// Frees the nested blocks that a queued copy was given, before the copy itself goes.
+void freeNested(const ResultBlock& block) {
+    if (!block.ownsNested)
+        return;
+    for (const tagDISCDEVICE& record :
+         recordsIn<tagDISCDEVICE>(block.records.handle(), block.count).value_or(std::vector<tagDISCDEVICE>()))
+        GlobalBlock{record.nested};
+}
+
+}
+
+CDiscBlockQueue::~CDiscBlockQueue() {
+    std::ranges::for_each(slots_, freeNested);
 }
 
 void CDiscBlockQueue::put(ResultBlock block) {
@@ -46,13 +59,13 @@ int32_t Delivery::call(CallbackCode code, const ResultBlock& block, uint16_t& ac
 
 bool Delivery::offer(ResultBlock block) {
     uint16_t accepted = 0;
-    if (call(CallbackRecords, block, accepted) != restRefused || accepted >= block.count)
-        return true;
+    const bool refused = call(CallbackRecords, block, accepted) == restRefused && accepted < block.count;
     HGLOBAL rest = 0;
     uint16_t count = 0;
-    if (UICOPYOVERFLOWDEVICES(block.records.handle(), block.count, accepted, &rest, &count))
-        queue_.put({GlobalBlock(rest), count});
-    return false;
+    if (refused && UICOPYOVERFLOWDEVICES(block.records.handle(), block.count, accepted, &rest, &count))
+        queue_.put({GlobalBlock(rest), count, true});
+    freeNested(block);
+    return !refused;
 }
 
 void Delivery::deliver(std::span<const tagDISCDEVICE> records) {

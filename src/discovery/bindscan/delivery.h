@@ -9,11 +9,15 @@ namespace norvessa::bindscan {
 struct ResultBlock {
     GlobalBlock records;
     uint16_t count = 0;
+    bool ownsNested = false; ///< A copy for the queue, whose records' nested blocks are its own.
 };
 
 /// Slots that are filled and emptied lowest first. There is always one more, so nothing is lost.
 class CDiscBlockQueue {
 public:
+    CDiscBlockQueue() = default;
+    CDiscBlockQueue(const CDiscBlockQueue&) = delete;
+    ~CDiscBlockQueue();
     void put(ResultBlock block);
     std::optional<ResultBlock> take();
     size_t size() const;

@@ -29,7 +29,7 @@ NmmWatcher::tagNMMDESC* NmmWatcher::nextToSweep() {
     if (sweepQueue_.empty())
         return nullptr;
     if (sweeping_ && find(sweepQueue_.front())->sweepPosition >= find(sweepQueue_.front())->status.size()) {
-        std::ranges::rotate(sweepQueue_, sweepQueue_.begin() + 1);
+        std::rotate(sweepQueue_.begin(), sweepQueue_.begin() + 1, sweepQueue_.end());
         sweeping_ = false;
     }
     tagNMMDESC* const nmm = find(sweepQueue_.front());
