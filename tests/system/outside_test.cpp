@@ -43,7 +43,8 @@ protected:
     fs::path compile(const fs::path& source, const std::string& library, const std::string& language = "c") {
         const fs::path program =
             work.path() / (source.stem().string() + (language == "c" ? "_in_c" : "_in_cpp"));
-        const std::string standard = language == "c" ? "-std=c99" : "-std=c++20";
+        // A C declaration without (void) takes any arguments unchecked.
+        const std::string standard = language == "c" ? "-std=c99 -Wstrict-prototypes" : "-std=c++20";
         const Finished built =
             run({"sh", "-c",
                  fmt::format("{} {} {} -pedantic -Wall -Wextra -Werror -x {} \"$0\" -o \"$1\" $(pkg-config "
