@@ -99,7 +99,8 @@ TEST_F(Outside, ScankitStepsThroughAddressesAndReadsAndExtendsAnInputFile) {
     EXPECT_THAT(splitWords(done.output, "\n"),
                 ElementsAre("first 10.0.0.1", "last 10.0.0.9", "in the range 9", "after 10.0.0.254 10.0.1.0",
                             "-f gives LIST", "2 ranges of 13 addresses in 44 bytes",
-                            "second range ends at 10.0.1.4", "append 1", "2 servers, the last NEW"));
+                            "second range ends at 10.0.1.4", "append 1", "2 servers, the last NEW",
+                            "stale 0 0 0 0, empty 0"));
     EXPECT_THAT(readTextFile(input).value_or(""),
                 HasSubstr("TotalIPXServers=2\nIPXServer1=main\nIPXServer2=NEW"));
 }
