@@ -247,8 +247,10 @@ std::optional<Bytes> encodeSnmp(const SnmpMessage& message) {
 
 std::optional<SnmpMessage> decodeSnmp(ByteView datagram) {
     silenceLibrary();
-    Bytes copy = toBytes(datagram);
-    copy.resize(datagram.size() + longestHeader); // The library may look at a byte or two past a short item.
+    Bytes copy;
+    copy.reserve(datagram.size() + longestHeader); // The library may look at a byte or two past a short item.
+    copy.assign(datagram.begin(), datagram.end());
+    copy.resize(datagram.size() + longestHeader);
     bool ok = true;
     Decoder body = Decoder(ByteSpan(copy).first(datagram.size()), ok).nested();
     SnmpMessage message;
