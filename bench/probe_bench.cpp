@@ -71,8 +71,9 @@ void walkByProbelnk() {
 void walkByBareSocket(const std::vector<Bytes>& requests) {
     std::error_code error;
     const auto socket = network().open({}, error);
+    const Endpoint agent{address(agentHost).ip(), SnmpPort};
     for (const Bytes& request : requests) {
-        socket->send({address(agentHost).ip(), SnmpPort}, request);
+        socket->send(agent, request);
         waitUntil([&] { return socket->readable(); }, 1s);
         socket->receive();
     }
@@ -187,9 +188,10 @@ void bareRequestsOutstanding(benchmark::State& state) {
                          .bindings = {{*parseOid("1.3.6.1.2.1.1.3.0")}, {*parseOid("1.3.6.1.2.1.1.5.0")}}}));
     std::error_code error;
     const auto socket = network().open({}, error);
+    const Endpoint agent{address("10.0.0.2").ip(), SnmpPort};
     for (auto _ : state) {
         for (const Bytes& request : requests)
-            socket->send({address("10.0.0.2").ip(), SnmpPort}, request);
+            socket->send(agent, request);
         sleepFor(3ms);
         for (int64_t answers = 0; answers < state.range(); ++answers)
             if (!waitUntil([&] { return socket->readable(); }, 1s) || !socket->receive())

@@ -44,8 +44,8 @@ public:
     Endpoint local() const override { return local_; }
     int number() const override { return number_; }
 
-    void arrive(const Packet& packet) {
-        waiting_.push_back({packet.from, packet.data});
+    void arrive(const Packet& packet, Bytes data) {
+        waiting_.push_back({packet.from, std::move(data)});
         if (onReadable)
             std::function{onReadable}(); // A copy: it may close this socket.
     }
@@ -67,24 +67,29 @@ void MemoryNetwork::inject(Packet packet) {
         return;
     for (int copies = chance(conditions.duplication) ? 2 : 1; copies > 0; --copies) {
         const Millis extra(random_() % (conditions.jitter.count() + 1));
-        callLater(conditions.delay + extra, [this, packet] { deliver(packet); });
+        callLater(conditions.delay + extra,
+                  [this, packet = copies > 1 ? packet : std::move(packet)]() mutable { deliver(packet); });
     }
 }
 
-void MemoryNetwork::deliver(const Packet& packet) {
-    std::vector<Endpoint> receivers;
-    if (packet.to.address == broadcastAddress) {
-        for (const auto& [local, socket] : sockets_)
-            if (local.port == packet.to.port)
-                receivers.push_back(local);
-    } else if (sockets_.contains(packet.to)) {
-        receivers.push_back(packet.to);
-    } else if (packet.to.address == workstation || packet.to.address == loopbackAddress) {
-        receivers.push_back({anyAddress, packet.to.port});
-    }
-    for (const Endpoint receiver : receivers)
+void MemoryNetwork::deliver(Packet& packet) {
+    const auto arrive = [&](Endpoint receiver, bool last) {
         if (const auto found = sockets_.find(receiver); found != sockets_.end())
-            found->second->arrive(packet);
+            found->second->arrive(packet, last ? std::move(packet.data) : packet.data);
+    };
+    if (packet.to.address != broadcastAddress) {
+        if (sockets_.contains(packet.to))
+            arrive(packet.to, true);
+        else if (packet.to.address == workstation || packet.to.address == loopbackAddress)
+            arrive({anyAddress, packet.to.port}, true);
+        return;
+    }
+    std::vector<Endpoint> receivers; // First all, since a receiver may open or close sockets.
+    for (const auto& [local, socket] : sockets_)
+        if (local.port == packet.to.port)
+            receivers.push_back(local);
+    for (size_t i = 0; i < receivers.size(); ++i)
+        arrive(receivers[i], i + 1 == receivers.size());
 }
 
 std::unique_ptr<UdpSocket> MemoryNetwork::open(Endpoint local, std::error_code& error) {

@@ -48,7 +48,7 @@ public:
 private:
     class Socket;
     bool chance(double share);
-    void deliver(const Packet& packet);
+    void deliver(Packet& packet); ///< Takes the packet's bytes.
 
     std::mt19937 random_;
     std::map<Endpoint, Socket*> sockets_;

@@ -43,7 +43,8 @@ protected:
     fs::path compile(const fs::path& source, const std::string& library, const std::string& language = "c") {
         const fs::path program =
             work.path() / (source.stem().string() + (language == "c" ? "_in_c" : "_in_cpp"));
-        const std::string standard = language == "c" ? "-std=c99" : "-std=c++20";
+        // A C declaration without (void) takes any arguments unchecked.
+        const std::string standard = language == "c" ? "-std=c99 -Wstrict-prototypes" : "-std=c++20";
         const Finished built =
             run({"sh", "-c",
                  fmt::format("{} {} {} -pedantic -Wall -Wextra -Werror -x {} \"$0\" -o \"$1\" $(pkg-config "
@@ -98,7 +99,8 @@ TEST_F(Outside, ScankitStepsThroughAddressesAndReadsAndExtendsAnInputFile) {
     EXPECT_THAT(splitWords(done.output, "\n"),
                 ElementsAre("first 10.0.0.1", "last 10.0.0.9", "in the range 9", "after 10.0.0.254 10.0.1.0",
                             "-f gives LIST", "2 ranges of 13 addresses in 44 bytes",
-                            "second range ends at 10.0.1.4", "append 1", "2 servers, the last NEW"));
+                            "second range ends at 10.0.1.4", "append 1", "2 servers, the last NEW",
+                            "stale 0 0 0 0, empty 0"));
     EXPECT_THAT(readTextFile(input).value_or(""),
                 HasSubstr("TotalIPXServers=2\nIPXServer1=main\nIPXServer2=NEW"));
 }

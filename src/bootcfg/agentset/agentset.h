@@ -167,9 +167,27 @@ int UIUNLOCKCFGBLOCK(HGLOBAL block);
 int UIFREECFGBLOCK(HGLOBAL block);
 
 #ifdef __cplusplus
-static_assert(sizeof(tagDEVSETUP) == 429 && offsetof(tagDEVSETUP, imagePath) == 95, "tagDEVSETUP");
-static_assert(sizeof(tagSTATICMODULE) == 59 && sizeof(tagMODULEVERSION) == 25 && sizeof(tagMODULEMAP) == 38,
-              "module tables");
+/* Every field at its place, so the suite's view of a record and a C caller's are the same bytes. */
+static_assert(sizeof(tagDEVSETUP) == 429 && offsetof(tagDEVSETUP, mac) == 0 &&
+                  offsetof(tagDEVSETUP, ip) == 18 && offsetof(tagDEVSETUP, ipx) == 51 &&
+                  offsetof(tagDEVSETUP, moduleId) == 84 && offsetof(tagDEVSETUP, reserved86) == 86 &&
+                  offsetof(tagDEVSETUP, imagePath) == 95 && offsetof(tagDEVSETUP, templatePath) == 159 &&
+                  offsetof(tagDEVSETUP, cfgPath) == 287 && offsetof(tagDEVSETUP, usesIp) == 415 &&
+                  offsetof(tagDEVSETUP, usesIpx) == 417 && offsetof(tagDEVSETUP, multiInterface) == 419 &&
+                  offsetof(tagDEVSETUP, existing) == 421 && offsetof(tagDEVSETUP, reserved423) == 423 &&
+                  offsetof(tagDEVSETUP, cfgNameMode) == 427,
+              "tagDEVSETUP");
+static_assert(sizeof(tagSTATICMODULE) == 59 && offsetof(tagSTATICMODULE, name) == 0 &&
+                  offsetof(tagSTATICMODULE, description) == 10 && offsetof(tagSTATICMODULE, id) == 51 &&
+                  offsetof(tagSTATICMODULE, moduleClass) == 53 &&
+                  offsetof(tagSTATICMODULE, hardwareType) == 55 && offsetof(tagSTATICMODULE, unused) == 57,
+              "tagSTATICMODULE");
+static_assert(sizeof(tagMODULEVERSION) == 25 && offsetof(tagMODULEVERSION, moduleId) == 0 &&
+                  offsetof(tagMODULEVERSION, version) == 2 && offsetof(tagMODULEVERSION, imageFile) == 12,
+              "tagMODULEVERSION");
+static_assert(sizeof(tagMODULEMAP) == 38 && offsetof(tagMODULEMAP, newest) == 0 &&
+                  offsetof(tagMODULEMAP, profileFile) == 25,
+              "tagMODULEMAP");
 }
 #endif
 #if defined(__cplusplus) && defined(NORVESSA_INTERNAL)

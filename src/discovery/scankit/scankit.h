@@ -260,7 +260,7 @@ int16_t VCONVMAC2DSPLYSTR(const uint8_t* mac, char* text);
 /* Programs, temporary files and status lines. */
 
 /* Starts SCANDESK when its window is missing, and waits up to 20 seconds for that window. */
-int16_t UIISDISCCLIENTRUNNING();
+int16_t UIISDISCCLIENTRUNNING(void);
 int16_t UIGETSCANDESKWINDOWNAME(char* title, uint16_t size);
 /* A template of nmcore.ini [Command Line]. Fails for one that is empty or does not fit. */
 int16_t UIGETCOMMANDLINEFROMINIENTRY(const char* key, char* text, uint16_t size);
@@ -278,7 +278,7 @@ int16_t ENUMWNDPROC(HWND window, WindowSearch* search);
 int16_t UIISAPPRUNNING(HINSTANCE instance, TaskId task, HWND window);
 /* The first of disc1.tmp to disc100.tmp that does not exist. A number once found in use never comes again. */
 int16_t BGETTEMPFILE(char* name, uint16_t nameSize, char* path, uint16_t pathSize);
-int16_t BDELETEALLTEMPFILES();
+int16_t BDELETEALLTEMPFILES(void);
 /* Formats string `id` with the values, cut to 255 characters. With `toStatus` that becomes the status */
 /* window's text; otherwise it is added to the list window. */
 int16_t _UISHOWDISCSTATUSINSCANDESKWND(HWND status, HWND list, int toStatus, unsigned id, ...);
@@ -300,7 +300,7 @@ int16_t UIGETSCHEDULERDATA(int16_t* interval, int16_t* hour, int16_t* minute);
 int16_t UIUPDATESCHEDULERDATA(int16_t interval, int16_t hour, int16_t minute);
 
 /* The settings of nmcore.ini that discovery needs. */
-int16_t UIISIPXSTACKRUNNING();
+int16_t UIISIPXSTACKRUNNING(void);
 int16_t UIGETDEFAULTROUTER(tagNETADDR* router);
 int16_t IGETDEFAULTROUTER(tagNETADDR* router);
 int16_t IUPDATEDEFAULTROUTER(const tagNETADDR* router);
@@ -394,11 +394,35 @@ int16_t UICOPYOVERFLOWDEVICES(HGLOBAL source, uint16_t count, uint16_t first, HG
 int16_t UICOPYDISCDEVICEHANDLEDATA(HGLOBAL* copy, uint16_t* copied, HGLOBAL source, uint16_t count);
 
 #ifdef __cplusplus
-static_assert(sizeof(tagDISCDEVICE) == 129 && offsetof(tagDISCDEVICE, name) == 28 &&
-                  offsetof(tagDISCDEVICE, nestedCount) == 92,
+/* Every field at its place, so the suite's view of a record and a C caller's are the same bytes. */
+static_assert(sizeof(tagDISCDEVICE) == 129 && offsetof(tagDISCDEVICE, address) == 0 &&
+                  offsetof(tagDISCDEVICE, reserved1) == 11 && offsetof(tagDISCDEVICE, mac) == 22 &&
+                  offsetof(tagDISCDEVICE, name) == 28 && offsetof(tagDISCDEVICE, deviceType) == 55 &&
+                  offsetof(tagDISCDEVICE, reserved2) == 80 && offsetof(tagDISCDEVICE, nestedCount) == 92 &&
+                  offsetof(tagDISCDEVICE, nested) == 94 && offsetof(tagDISCDEVICE, segmentHub) == 96 &&
+                  offsetof(tagDISCDEVICE, reserved3) == 98,
               "tagDISCDEVICE");
-static_assert(sizeof(tagDISCRANGE) == 22, "tagDISCRANGE");
-static_assert(sizeof(tagDISCPREFS) == 64 && offsetof(tagDISCPREFS, qndxExclude) == 34, "tagDISCPREFS");
+static_assert(sizeof(tagDISCRANGE) == 22 && offsetof(tagDISCRANGE, first) == 0 &&
+                  offsetof(tagDISCRANGE, last) == 11,
+              "tagDISCRANGE");
+static_assert(
+    sizeof(tagDISCPREFS) == 64 && offsetof(tagDISCPREFS, macCount) == 0 &&
+        offsetof(tagDISCPREFS, objectTypeCount) == 2 && offsetof(tagDISCPREFS, qndxDeviceCount) == 4 &&
+        offsetof(tagDISCPREFS, qndxSubnetCount) == 6 && offsetof(tagDISCPREFS, otherDeviceCount) == 8 &&
+        offsetof(tagDISCPREFS, macs) == 10 && offsetof(tagDISCPREFS, objectTypes) == 12 &&
+        offsetof(tagDISCPREFS, qndxDevices) == 14 && offsetof(tagDISCPREFS, qndxSubnets) == 16 &&
+        offsetof(tagDISCPREFS, otherDevices) == 18 && offsetof(tagDISCPREFS, determineBasicAdvanced) == 20 &&
+        offsetof(tagDISCPREFS, updateInputFile) == 22 && offsetof(tagDISCPREFS, updateDatabase) == 24 &&
+        offsetof(tagDISCPREFS, determineDeviceType) == 26 &&
+        offsetof(tagDISCPREFS, updateDatabaseOnDevTypeFail) == 28 &&
+        offsetof(tagDISCPREFS, detMediaType) == 30 && offsetof(tagDISCPREFS, devicesForMediaType) == 32 &&
+        offsetof(tagDISCPREFS, qndxExclude) == 34 && offsetof(tagDISCPREFS, reserved) == 53 &&
+        offsetof(tagDISCPREFS, determineHostName) == 54 && offsetof(tagDISCPREFS, discoverSegments) == 56 &&
+        offsetof(tagDISCPREFS, discoverRmonAgent) == 58 && offsetof(tagDISCPREFS, subTypeFunctionality) == 60,
+    "tagDISCPREFS");
+static_assert(sizeof(WindowSearch) == 4 && offsetof(WindowSearch, instance) == 0 &&
+                  offsetof(WindowSearch, window) == 2,
+              "WindowSearch");
 }
 #endif
 #if defined(__cplusplus) && defined(NORVESSA_INTERNAL)

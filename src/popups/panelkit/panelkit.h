@@ -299,10 +299,71 @@ int16_t ISETRECORDEROPTION(uint16_t id, uint32_t value);
 void VDESTROYRECORDERPOPUPS(HWND owner);
 
 #ifdef __cplusplus
-static_assert(sizeof(tagPANELKIT) == 390 && offsetof(tagPANELKIT, iInterval) == 277, "tagPANELKIT");
-static_assert(sizeof(tagGENERICPOPUP) == 273 && offsetof(tagGENERICPOPUP, abAgent) == 137, "tagGENERICPOPUP");
-static_assert(sizeof(tagACTIVITYPOPUP) == 202 && sizeof(tagRECORDERPOPUP) == 222, "popup records");
-static_assert(sizeof(tagCOMPLOCATOR) == 52 && offsetof(tagCOMPLOCATOR, lSrcInd) == 39, "tagCOMPLOCATOR");
+/* Every field at its place, so the suite's view of a record and a C caller's are the same bytes. */
+static_assert(sizeof(tagCOMPLOCATOR) == 52 && offsetof(tagCOMPLOCATOR, lIndex) == 0 &&
+                  offsetof(tagCOMPLOCATOR, bSlot) == 4 && offsetof(tagCOMPLOCATOR, bPort) == 5 &&
+                  offsetof(tagCOMPLOCATOR, abMac) == 6 && offsetof(tagCOMPLOCATOR, naAddress) == 12 &&
+                  offsetof(tagCOMPLOCATOR, reserved23) == 23 && offsetof(tagCOMPLOCATOR, lSrcInd) == 39 &&
+                  offsetof(tagCOMPLOCATOR, reserved43) == 43 && offsetof(tagCOMPLOCATOR, bIndex) == 49 &&
+                  offsetof(tagCOMPLOCATOR, reserved50) == 50,
+              "tagCOMPLOCATOR");
+static_assert(sizeof(tagPOPUPRECT) == 8 && offsetof(tagPOPUPRECT, left) == 0 &&
+                  offsetof(tagPOPUPRECT, top) == 2 && offsetof(tagPOPUPRECT, right) == 4 &&
+                  offsetof(tagPOPUPRECT, bottom) == 6,
+              "tagPOPUPRECT");
+static_assert(sizeof(tagPOPUPAGENT) == 18 && offsetof(tagPOPUPAGENT, lAgentKey) == 0 &&
+                  offsetof(tagPOPUPAGENT, lKindMibId) == 4 && offsetof(tagPOPUPAGENT, lAgentMibId) == 8 &&
+                  offsetof(tagPOPUPAGENT, reserved) == 12 && offsetof(tagPOPUPAGENT, wAgentKind) == 16,
+              "tagPOPUPAGENT");
+static_assert(sizeof(tagZOOMRANGE) == 4 && offsetof(tagZOOMRANGE, wMin) == 0 &&
+                  offsetof(tagZOOMRANGE, wMax) == 2,
+              "tagZOOMRANGE");
+static_assert(sizeof(tagPANELKIT) == 390 && offsetof(tagPANELKIT, hwndOwner) == 0 &&
+                  offsetof(tagPANELKIT, rcOwner) == 2 && offsetof(tagPANELKIT, lUserData) == 10 &&
+                  offsetof(tagPANELKIT, naDevice) == 14 && offsetof(tagPANELKIT, szTitle) == 25 &&
+                  offsetof(tagPANELKIT, abAgent) == 52 && offsetof(tagPANELKIT, abLocator) == 70 &&
+                  offsetof(tagPANELKIT, wTimeout) == 122 && offsetof(tagPANELKIT, szReadCommunity) == 124 &&
+                  offsetof(tagPANELKIT, szWriteCommunity) == 150 &&
+                  offsetof(tagPANELKIT, szDeviceName) == 176 && offsetof(tagPANELKIT, szLabel) == 203 &&
+                  offsetof(tagPANELKIT, szIniFile) == 263 && offsetof(tagPANELKIT, iInterval) == 277 &&
+                  offsetof(tagPANELKIT, wAuxValue) == 279 && offsetof(tagPANELKIT, wZoomMin) == 281 &&
+                  offsetof(tagPANELKIT, wZoomMax) == 283 && offsetof(tagPANELKIT, adValues) == 285 &&
+                  offsetof(tagPANELKIT, wType) == 381 && offsetof(tagPANELKIT, lOptions) == 383 &&
+                  offsetof(tagPANELKIT, wCount) == 387 && offsetof(tagPANELKIT, reserved) == 389,
+              "tagPANELKIT");
+static_assert(sizeof(tagGENERICPOPUP) == 273 && offsetof(tagGENERICPOPUP, hwndOwner) == 0 &&
+                  offsetof(tagGENERICPOPUP, rcOwner) == 2 && offsetof(tagGENERICPOPUP, naDevice) == 10 &&
+                  offsetof(tagGENERICPOPUP, szDeviceName) == 21 && offsetof(tagGENERICPOPUP, szLabel) == 48 &&
+                  offsetof(tagGENERICPOPUP, szTitle) == 108 && offsetof(tagGENERICPOPUP, wShowFlag) == 135 &&
+                  offsetof(tagGENERICPOPUP, abAgent) == 137 && offsetof(tagGENERICPOPUP, abLocator) == 155 &&
+                  offsetof(tagGENERICPOPUP, iInterval) == 207 && offsetof(tagGENERICPOPUP, wTimeout) == 209 &&
+                  offsetof(tagGENERICPOPUP, szReadCommunity) == 211 &&
+                  offsetof(tagGENERICPOPUP, szWriteCommunity) == 237 &&
+                  offsetof(tagGENERICPOPUP, wVariant) == 263 &&
+                  offsetof(tagGENERICPOPUP, wPlacement) == 265 && offsetof(tagGENERICPOPUP, lMode) == 267 &&
+                  offsetof(tagGENERICPOPUP, wPlacementExtra) == 271,
+              "tagGENERICPOPUP");
+static_assert(sizeof(tagACTIVITYPOPUP) == 202 && offsetof(tagACTIVITYPOPUP, hwndOwner) == 0 &&
+                  offsetof(tagACTIVITYPOPUP, naDevice) == 2 &&
+                  offsetof(tagACTIVITYPOPUP, szDeviceName) == 13 &&
+                  offsetof(tagACTIVITYPOPUP, szLabel) == 40 && offsetof(tagACTIVITYPOPUP, abAgent) == 100 &&
+                  offsetof(tagACTIVITYPOPUP, abLocator) == 118 &&
+                  offsetof(tagACTIVITYPOPUP, wAgentClass) == 170 &&
+                  offsetof(tagACTIVITYPOPUP, iInterval) == 172 &&
+                  offsetof(tagACTIVITYPOPUP, wTimeout) == 174 &&
+                  offsetof(tagACTIVITYPOPUP, szReadCommunity) == 176,
+              "tagACTIVITYPOPUP");
+static_assert(
+    sizeof(tagRECORDERPOPUP) == 222 && offsetof(tagRECORDERPOPUP, hwndOwner) == 0 &&
+        offsetof(tagRECORDERPOPUP, rcOwner) == 2 && offsetof(tagRECORDERPOPUP, naDevice) == 10 &&
+        offsetof(tagRECORDERPOPUP, szDeviceName) == 21 && offsetof(tagRECORDERPOPUP, szLabel) == 48 &&
+        offsetof(tagRECORDERPOPUP, abAgent) == 108 && offsetof(tagRECORDERPOPUP, abLocator) == 126 &&
+        offsetof(tagRECORDERPOPUP, wAgentClass) == 178 && offsetof(tagRECORDERPOPUP, wCount) == 180 &&
+        offsetof(tagRECORDERPOPUP, iInterval) == 182 && offsetof(tagRECORDERPOPUP, wAuxInput) == 184 &&
+        offsetof(tagRECORDERPOPUP, wTimeout) == 186 && offsetof(tagRECORDERPOPUP, szReadCommunity) == 188 &&
+        offsetof(tagRECORDERPOPUP, wPlacement) == 214 && offsetof(tagRECORDERPOPUP, lZoomSelect) == 216 &&
+        offsetof(tagRECORDERPOPUP, wPlacementExtra) == 220,
+    "tagRECORDERPOPUP");
 }
 #endif
 #if defined(__cplusplus) && defined(NORVESSA_INTERNAL)

@@ -1,6 +1,8 @@
 // SNMPv1 on Net-SNMP's BER routines. Its own PDU parser would refuse a whole message for one unknown tag.
 #include "services/snmp/codec.h"
 
+#include <cstdlib>
+
 // clang-format off
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
@@ -20,28 +22,37 @@ void silenceLibrary() {
         netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_DEBUG);
 }
 
+/// Builds a message from its end towards its start in one buffer, so that a sequence's header goes in front
+/// of its content once that is complete, and nothing is copied from one level to the next.
 class Encoder {
 public:
-    /// Room for a binding or a whole ordinary message, so that its parts seldom move.
-    Encoder() { out_.reserve(typicalMessage); }
+    Encoder()
+        : buffer_(static_cast<u_char*>(std::malloc(typicalMessage))), size_(buffer_ ? typicalMessage : 0) {}
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+    ~Encoder() { std::free(buffer_); }
+
+    /// Where the item that is built next will end: the mark to give to frame().
+    size_t mark() const { return used_; }
 
     void integer(long value) {
-        add(sizeof value, [&](u_char* at, size_t* room) {
-            return asn_build_int(at, room, ASN_INTEGER, &value, sizeof value);
+        add([&](u_char** at, size_t* size, size_t* used) {
+            return asn_realloc_rbuild_int(at, size, used, 1, ASN_INTEGER, &value, sizeof value);
         });
     }
     void unsignedNumber(SnmpTag tag, u_long value) {
-        add(sizeof value, [&](u_char* at, size_t* room) {
-            return asn_build_unsigned_int(at, room, static_cast<u_char>(tag), &value, sizeof value);
+        add([&](u_char** at, size_t* size, size_t* used) {
+            return asn_realloc_rbuild_unsigned_int(at, size, used, 1, static_cast<u_char>(tag), &value,
+                                                   sizeof value);
         });
     }
-    /// Also frames a sequence or a PDU.
     void octets(SnmpTag tag, ByteView content) {
         ok_ = ok_ && content.size() <= largestMessage;
-        add(content.size(), [&](u_char* at, size_t* room) {
-            return asn_build_header(at, room, static_cast<u_char>(tag), content.size());
+        static const u_char nothing = 0;
+        add([&](u_char** at, size_t* size, size_t* used) {
+            return asn_realloc_rbuild_string(at, size, used, 1, static_cast<u_char>(tag),
+                                             content.empty() ? &nothing : content.data(), content.size());
         });
-        out_.insert(out_.end(), content.begin(), content.end());
     }
     void objectId(const Oid& name) {
         ok_ = ok_ && name.size() <= longestOid;
@@ -51,12 +62,16 @@ public:
         wide[0] = wide[1] = 0;
         std::copy(name.begin(), name.end(), wide);
         const size_t count = std::max<size_t>(name.size(), 2);
-        add(count * sizeof(oid),
-            [&](u_char* at, size_t* room) { return asn_build_objid(at, room, ASN_OBJECT_ID, wide, count); });
+        add([&](u_char** at, size_t* size, size_t* used) {
+            return asn_realloc_rbuild_objid(at, size, used, 1, ASN_OBJECT_ID, wide, count);
+        });
     }
-    void nest(SnmpTag tag, const Encoder& inner) {
-        ok_ = ok_ && inner.ok_;
-        octets(tag, inner.out_);
+    /// Puts a header in front of what was built since `start`: a sequence, or a PDU.
+    void frame(SnmpTag tag, size_t start) {
+        ok_ = ok_ && used_ - start <= largestMessage;
+        add([&](u_char** at, size_t* size, size_t* used) {
+            return asn_realloc_rbuild_header(at, size, used, 1, static_cast<u_char>(tag), *used - start);
+        });
     }
     void value(const SnmpValue& value) {
         if (value.tag == SnmpTag::Integer)
@@ -69,27 +84,27 @@ public:
             octets(value.tag, value.bytes);
     }
     void binding(const VarBind& binding) {
-        Encoder pair;
-        pair.objectId(binding.name);
-        pair.value(binding.value);
-        nest(sequenceTag, pair);
+        const size_t end = mark();
+        value(binding.value);
+        objectId(binding.name);
+        frame(sequenceTag, end);
     }
-    std::optional<Bytes> result() {
-        return ok_ && out_.size() <= largestMessage ? std::optional(std::move(out_)) : std::nullopt;
+    std::optional<Bytes> result() const {
+        if (!ok_ || used_ > largestMessage)
+            return std::nullopt;
+        const u_char* const start = buffer_ + size_ - used_;
+        return Bytes(start, start + used_);
     }
 
 private:
     template <class Build>
-    void add(size_t contentRoom, Build build) {
-        const size_t start = out_.size();
-        size_t room = longestHeader + contentRoom;
-        out_.resize(start + room);
-        const u_char* const end = ok_ ? build(out_.data() + start, &room) : nullptr;
-        ok_ = end != nullptr;
-        out_.resize(ok_ ? end - out_.data() : start);
+    void add(Build build) {
+        ok_ = ok_ && buffer_ && build(&buffer_, &size_, &used_);
     }
 
-    Bytes out_;
+    u_char* buffer_; ///< Net-SNMP's reverse builders grow it with realloc, keeping the content at its end.
+    size_t size_;
+    size_t used_ = 0; ///< The bytes at the end of the buffer that hold the message so far.
     bool ok_ = true;
 };
 
@@ -179,17 +194,18 @@ private:
     bool& ok_;
 };
 
+/// Backwards, as the encoder builds.
 void encodePduHead(Encoder& pdu, const SnmpMessage& message) {
     if (message.type != PduType::Trap) {
-        for (const int32_t number : {message.requestId, message.errorStatus, message.errorIndex})
+        for (const int32_t number : {message.errorIndex, message.errorStatus, message.requestId})
             pdu.integer(number);
         return;
     }
-    pdu.objectId(message.enterprise);
-    pdu.value(SnmpValue::ipAddress(message.agentAddress));
-    pdu.integer(message.genericTrap);
-    pdu.integer(message.specificTrap);
     pdu.unsignedNumber(SnmpTag::TimeTicks, message.timeStamp);
+    pdu.integer(message.specificTrap);
+    pdu.integer(message.genericTrap);
+    pdu.value(SnmpValue::ipAddress(message.agentAddress));
+    pdu.objectId(message.enterprise);
 }
 
 void decodePduHead(Decoder& pdu, SnmpMessage& message) {
@@ -216,22 +232,25 @@ bool isEncodable(const VarBind& binding) {
 
 std::optional<Bytes> encodeSnmp(const SnmpMessage& message) {
     silenceLibrary();
-    Encoder bindings, pdu, body, whole;
-    for (const VarBind& binding : message.bindings)
-        bindings.binding(binding);
-    encodePduHead(pdu, message);
-    pdu.nest(sequenceTag, bindings);
-    body.integer(message.version);
-    body.octets(SnmpTag::OctetString, asBytes(message.community));
-    body.nest(static_cast<SnmpTag>(message.type), pdu);
-    whole.nest(sequenceTag, body);
-    return whole.result();
+    Encoder out;
+    const size_t end = out.mark();
+    for (auto binding = message.bindings.rbegin(); binding != message.bindings.rend(); ++binding)
+        out.binding(*binding);
+    out.frame(sequenceTag, end);
+    encodePduHead(out, message);
+    out.frame(static_cast<SnmpTag>(message.type), end);
+    out.octets(SnmpTag::OctetString, asBytes(message.community));
+    out.integer(message.version);
+    out.frame(sequenceTag, end);
+    return out.result();
 }
 
 std::optional<SnmpMessage> decodeSnmp(ByteView datagram) {
     silenceLibrary();
-    Bytes copy = toBytes(datagram);
-    copy.resize(datagram.size() + longestHeader); // The library may look at a byte or two past a short item.
+    Bytes copy;
+    copy.reserve(datagram.size() + longestHeader); // The library may look at a byte or two past a short item.
+    copy.assign(datagram.begin(), datagram.end());
+    copy.resize(datagram.size() + longestHeader);
     bool ok = true;
     Decoder body = Decoder(ByteSpan(copy).first(datagram.size()), ok).nested();
     SnmpMessage message;

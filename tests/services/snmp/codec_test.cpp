@@ -22,6 +22,35 @@ TEST(Codec, EncodesARequest) {
     EXPECT_FALSE(encodeSnmp({.bindings = {{{7, 3}}}}));
 }
 
+TEST(Codec, EncodesATrapAndLengthsOfOneTwoAndThreeBytes) {
+    EXPECT_EQ(encodeSnmp({.community = "c",
+                          .type = PduType::Trap,
+                          .enterprise = {1, 3, 6},
+                          .agentAddress = 0x7F000001,
+                          .genericTrap = 6,
+                          .specificTrap = -1,
+                          .timeStamp = 300}),
+              hex("30 1E 020100 040163 A4 16 06022B06 40047F000001 020106 0201FF 4302012C 3000"));
+    const auto withText = [](size_t length) {
+        return encodeSnmp({.community = "c",
+                           .requestId = -2,
+                           .errorStatus = 5,
+                           .bindings = {{{1, 3}, SnmpValue::text(std::string(length, 'x'))}}});
+    };
+    const auto framed = [](std::string_view head, size_t length) {
+        Bytes bytes = hex(head);
+        bytes.insert(bytes.end(), length, 'x');
+        return bytes;
+    };
+    EXPECT_EQ(withText(200),
+              framed("30 81 E6 020100 040163 A0 81 DD 0201FE 020105 020100 30 81 D1 30 81 CE 06012B 04 81 C8",
+                     200));
+    EXPECT_EQ(withText(300), framed("30 82 01 4E 020100 040163 A0 82 01 44 0201FE 020105 020100 30 82 01 37"
+                                    "30 82 01 33 06012B 04 82 01 2C",
+                                    300));
+    EXPECT_FALSE(withText(65507));
+}
+
 TEST(Codec, RefusesEveryTruncationInSilence) {
     testing::internal::CaptureStderr();
     for (size_t length = 0; length < answer.size(); ++length)

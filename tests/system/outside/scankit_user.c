@@ -62,5 +62,12 @@ int main(int argc, char** argv) {
         return 1;
     printf("%u servers, the last %s\n", count, names + strlen(names) + 1);
     UIUNLOCKDISCBLOCK(list);
-    return !UIFREEDISCBLOCK(list);
+    if (!UIFREEDISCBLOCK(list))
+        return 1;
+    /* A freed handle names nothing any more, and an empty block is refused. */
+    size = 1;
+    names = LPLOCKDISCBLOCK(list, &size);
+    printf("stale %d %lu %d %d, empty %u\n", names != NULL, (unsigned long)size, UIUNLOCKDISCBLOCK(list),
+           UIFREEDISCBLOCK(list), HALLOCDISCBLOCK(0));
+    return 0;
 }
