@@ -44,7 +44,7 @@ std::string bGetCommandLineFromIni(std::string_view key) {
 }
 
 ToolValues valuesFor(const MapFrame& frame) {
-    return {frame.window, frame.media, selectedAgentKind(frame),
+    return {frame.window, frame.media, static_cast<uint16_t>(selectedAgentKind(frame)),
             frame.isKnownObjectSelected() ? frame.selected()->address : tagNETADDR{}};
 }
 

@@ -14,7 +14,7 @@ tagPANELKIT commonRequest(const Source& record, PopupType type, std::string_view
                         .abLocator = record.abLocator,
                         .wTimeout = record.wTimeout,
                         .iInterval = record.iInterval,
-                        .wType = type};
+                        .wType = static_cast<uint16_t>(type)};
     request.szReadCommunity = record.szReadCommunity.view();
     request.szDeviceName = record.szDeviceName.view();
     request.szLabel = record.szLabel.view();
