@@ -66,7 +66,8 @@ TEST_F(Files, AKeyRemovedAfterACommentThatEndsInACarriageReturnStaysRemoved) {
 }
 
 /// Every setting of a file, and the text that saving it again gives.
-std::pair<std::map<std::pair<std::string, std::string>, std::string>, std::string> settingsOf(const char* name) {
+std::pair<std::map<std::pair<std::string, std::string>, std::string>, std::string>
+settingsOf(const char* name) {
     std::map<std::pair<std::string, std::string>, std::string> settings;
     const IniFile ini(name);
     for (const std::string& section : ini.sections())
