@@ -1,6 +1,7 @@
 // Any text as image.txt and as module.txt, split at the first NUL. module.txt is written again from
 // image.txt and the images in the boot server's root, and must then list just those rows of image.txt;
-// both files give a module map.
+// both files give a module map. A line that reading passes over is named on the standard error, and
+// module.txt as written has none.
 #include "bootcfg/agentset/module_maps.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -33,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(replaceFile(inHome("image.txt"), images));
     const auto known = readVersions("image.txt");
     require(known.has_value() && writeModuleFile());
+    // module.txt as written holds no line that reading passes over.
+    desktop.console->errors.clear();
     const auto written = readVersions(moduleFile);
-    require(written.has_value());
+    require(written.has_value() && desktop.console->errors.empty());
     for (const tagMODULEVERSION& row : *written)
         require(
             std::ranges::any_of(*known, [&](const tagMODULEVERSION& each) { return sameRow(row, each); }));

@@ -22,6 +22,16 @@ TEST_F(BootTest, TheModuleMapPairsTheNewestPresentImageWithItsTemplate) {
     EXPECT_EQ(READMODULEVERSIONMAP("gone.txt", &count), 0);
 }
 
+TEST_F(BootTest, AVersionLineThatIsNotReadIsNamedByItsFileAndLine) {
+    put("C:\\image.txt", "1,2.0,410h20.img\r\n\r\n410h21.img\r\n2,2.1,610h21.img\r\n1,2.1,410H21.IMG");
+    uint16_t count = 0;
+    const GlobalBlock versions(READMODULEVERSIONMAP("image.txt", &count));
+    EXPECT_EQ(count, 2);
+    EXPECT_THAT(console->errors, HasSubstr("image.txt, line 3: "));
+    EXPECT_THAT(console->errors, HasSubstr("image.txt, line 5: "));
+    EXPECT_THAT(console->errors, Not(HasSubstr("line 2"))) << "an empty line is no fault";
+}
+
 TEST_F(BootTest, CommunitiesAreReadFromACfgFileButNotFromItsComments) {
     char read[21], write[21];
     put("a.cfg", "zvAgComStrRo old\r\n" + std::string(300, 'x') +

@@ -2,7 +2,10 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/shipped.h"
+#include "platform/text.h"
 #include "support/fixture.h"
+
+#include <map>
 
 namespace norvessa::test {
 namespace {
@@ -60,6 +63,40 @@ TEST_F(Files, AKeyRemovedAfterACommentThatEndsInACarriageReturnStaysRemoved) {
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(IniFile("b.ini").find("A", "x"), std::nullopt);
     EXPECT_EQ(IniFile("b.ini").text("A", "k"), "1");
+}
+
+/// Every setting of a file, and the text that saving it again gives.
+std::pair<std::map<std::pair<std::string, std::string>, std::string>, std::string>
+settingsOf(const char* name) {
+    std::map<std::pair<std::string, std::string>, std::string> settings;
+    const IniFile ini(name);
+    for (const std::string& section : ini.sections())
+        for (const std::string& key : ini.keys(section))
+            settings[{section, key}] = ini.text(section, key);
+    return {settings, readTextFile(name).value_or("")};
+}
+
+TEST_F(Files, ShippedAndHandWrittenIniFilesReadTheSameOnceEachSettingIsWrittenBack) {
+    ASSERT_TRUE(replaceFile("hand.ini", "[Own]\nquoted=\" padded \"\nplain = two words \ntab=\t\"x\"\n"
+                                        "empty=\nmixed=\"a\" b\nend=\x1A"));
+    std::vector<std::string> names = {"hand.ini"};
+    for (const ShippedFile& file : shippedFilesIn("home/"))
+        if (toLower(file.name).ends_with(".ini"))
+            names.emplace_back(file.name.substr(std::string_view("home/").size()));
+    ASSERT_GT(names.size(), 8u);
+    for (const std::string& name : names) {
+        const auto [before, text] = settingsOf(name.c_str());
+        IniFile ini(name);
+        for (const auto& [where, value] : before)
+            ini.set(where.first, where.second, value);
+        ASSERT_TRUE(ini.save()) << name;
+        const auto [after, saved] = settingsOf(name.c_str());
+        EXPECT_EQ(after, before) << name;
+        ASSERT_TRUE(IniFile(name).save()) << name;
+        EXPECT_EQ(readTextFile(name), saved) << name << ": a second save changes nothing";
+    }
+    EXPECT_EQ(IniFile("hand.ini").text("Own", "quoted"), " padded ");
+    EXPECT_EQ(IniFile("hand.ini").text("Own", "plain"), "two words");
 }
 
 TEST_F(Files, TheHomeIsPrivateAndItsFilesAreNeverOverwritten) {

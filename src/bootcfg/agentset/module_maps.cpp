@@ -3,6 +3,7 @@
 
 #include "bootcfg/agentset/messages.h"
 #include "platform/files.h"
+#include "platform/tasks.h"
 #include "platform/text.h"
 
 #include <fmt/format.h>
@@ -77,14 +78,32 @@ std::vector<tagMODULEMAP> newestOfEach(const std::vector<tagMODULEVERSION>& vers
 
 }
 
+/// Each line that is passed over is named on the program's standard error, so that the operator can mend it.
 std::optional<std::vector<tagMODULEVERSION>> readVersions(std::string_view fileName) {
     const auto text = readTextFile(inHome(fileName));
     if (!text)
         return std::nullopt;
+    const auto passOver = [&](int number, std::string_view why) {
+        printError(fmt::format("{}: {}, line {}: {}; the line is passed over\n", currentTaskName(), fileName,
+                               number, why));
+    };
     std::vector<tagMODULEVERSION> rows;
-    const std::string endedLines = text->substr(0, text->find_last_of("\r\n") + 1);
-    for (const std::string& line : splitWords(endedLines, "\r\n")) {
-        if (const auto values = split(line, ','); values.size() >= 3) {
+    const size_t ended = text->find_last_of("\r\n") + 1; // a last line without a line end is not read
+    size_t start = 0;
+    int number = 0;
+    for (const std::string& line : split(*text, '\n')) {
+        ++number;
+        const std::string_view read = std::string_view(line).substr(0, ended - std::min(ended, start));
+        if (!trim(line.substr(read.size())).empty())
+            passOver(number, "it has no line end");
+        start += line.size() + 1;
+        for (const std::string& entry : splitWords(read, "\r")) {
+            const auto values = split(entry, ',');
+            if (values.size() < 3) {
+                if (!trim(entry).empty())
+                    passOver(number, "it is not a module id, a version name and an image file name");
+                continue;
+            }
             tagMODULEVERSION& row = rows.emplace_back();
             row.moduleId = static_cast<int16_t>(leadingNumber(values[0]));
             setTrimmed(row.version, values[1]);
