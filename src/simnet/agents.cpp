@@ -11,8 +11,8 @@ namespace norvessa::simnet {
 namespace {
 
 std::optional<Bytes> answerPacket(Device& device, ByteView packet) {
-    const auto request = decodeSnmp(packet);
-    const auto response = request ? device.answer(*request) : std::nullopt;
+    auto request = decodeSnmp(packet);
+    const auto response = request ? device.answer(std::move(*request)) : std::nullopt;
     return response ? encodeSnmp(*response) : std::nullopt;
 }
 
