@@ -67,9 +67,23 @@ void MemoryNetwork::inject(Packet packet) {
         return;
     for (int copies = chance(conditions.duplication) ? 2 : 1; copies > 0; --copies) {
         const Millis extra(random_() % (conditions.jitter.count() + 1));
-        callLater(conditions.delay + extra,
-                  [this, packet = copies > 1 ? packet : std::move(packet)]() mutable { deliver(packet); });
+        uint32_t place;
+        if (freePlaces_.empty()) {
+            place = static_cast<uint32_t>(inFlight_.size());
+            inFlight_.push_back(copies > 1 ? packet : std::move(packet));
+        } else {
+            place = freePlaces_.back();
+            freePlaces_.pop_back();
+            inFlight_[place] = copies > 1 ? packet : std::move(packet);
+        }
+        callLater(conditions.delay + extra, [this, place] { land(place); });
     }
+}
+
+void MemoryNetwork::land(uint32_t place) {
+    Packet packet = std::move(inFlight_[place]);
+    freePlaces_.push_back(place); // Before delivering, which may send again.
+    deliver(packet);
 }
 
 void MemoryNetwork::deliver(Packet& packet) {

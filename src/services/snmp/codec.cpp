@@ -179,6 +179,8 @@ public:
     int64_t number(SnmpTag tag) {
         const ByteSpan item = range_;
         const int64_t kept = tag == SnmpTag::Integer ? int64_t{integer()} : int64_t{unsignedNumber(tag)};
+        if (!ok_ || (item.size() > 1 && item[1] <= sizeof(uint32_t))) // A short length that says so.
+            return kept;
         size_t length = item.size();
         u_char ignored;
         const u_char* const start = ok_ ? asn_parse_header(item.data(), &length, &ignored) : nullptr;
