@@ -27,7 +27,11 @@ public:
     ~Socket() override { network_.sockets_.erase(local_); }
 
     std::error_code send(Endpoint to, ByteView data, Routing) override {
-        return sendFrom(local_.address == anyAddress ? network_.workstation : local_.address, to, data);
+        return sendFrom(source(), to, data);
+    }
+    std::error_code sendOwned(Endpoint to, Bytes data) override {
+        network_.inject({{source(), local_.port}, to, std::move(data)});
+        return {};
     }
     std::error_code sendFrom(Ipv4 source, Endpoint to, ByteView data) override {
         network_.inject({{source, local_.port}, to, toBytes(data)});
@@ -51,6 +55,8 @@ public:
     }
 
 private:
+    Ipv4 source() const { return local_.address == anyAddress ? network_.workstation : local_.address; }
+
     MemoryNetwork& network_;
     Endpoint local_;
     int number_;

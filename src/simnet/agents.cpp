@@ -18,7 +18,7 @@ std::optional<Bytes> answerPacket(Device& device, ByteView packet) {
 
 void reply(const std::shared_ptr<UdpSocket>& socket, Endpoint to, Bytes data, Millis delay) {
     if (delay == 0ms) {
-        socket->send(to, data);
+        socket->sendOwned(to, std::move(data));
         return;
     }
     callLater(delay, [weak = std::weak_ptr(socket), to, data = std::move(data)] {
