@@ -27,7 +27,11 @@ public:
     ~Socket() override { network_.sockets_.erase(local_); }
 
     std::error_code send(Endpoint to, ByteView data, Routing) override {
-        return sendFrom(local_.address == anyAddress ? network_.workstation : local_.address, to, data);
+        return sendFrom(source(), to, data);
+    }
+    std::error_code sendOwned(Endpoint to, Bytes data) override {
+        network_.inject({{source(), local_.port}, to, std::move(data)});
+        return {};
     }
     std::error_code sendFrom(Ipv4 source, Endpoint to, ByteView data) override {
         network_.inject({{source, local_.port}, to, toBytes(data)});
@@ -51,6 +55,8 @@ public:
     }
 
 private:
+    Ipv4 source() const { return local_.address == anyAddress ? network_.workstation : local_.address; }
+
     MemoryNetwork& network_;
     Endpoint local_;
     int number_;
@@ -67,9 +73,23 @@ void MemoryNetwork::inject(Packet packet) {
         return;
     for (int copies = chance(conditions.duplication) ? 2 : 1; copies > 0; --copies) {
         const Millis extra(random_() % (conditions.jitter.count() + 1));
-        callLater(conditions.delay + extra,
-                  [this, packet = copies > 1 ? packet : std::move(packet)]() mutable { deliver(packet); });
+        uint32_t place;
+        if (freePlaces_.empty()) {
+            place = static_cast<uint32_t>(inFlight_.size());
+            inFlight_.push_back(copies > 1 ? packet : std::move(packet));
+        } else {
+            place = freePlaces_.back();
+            freePlaces_.pop_back();
+            inFlight_[place] = copies > 1 ? packet : std::move(packet);
+        }
+        callLater(conditions.delay + extra, [this, place] { land(place); });
     }
+}
+
+void MemoryNetwork::land(uint32_t place) {
+    Packet packet = std::move(inFlight_[place]);
+    freePlaces_.push_back(place); // Before delivering, which may send again.
+    deliver(packet);
 }
 
 void MemoryNetwork::deliver(Packet& packet) {

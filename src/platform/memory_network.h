@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace norvessa::inline platform {
 
@@ -49,11 +50,17 @@ private:
     class Socket;
     bool chance(double share);
     void deliver(Packet& packet); ///< Takes the packet's bytes.
+    /// Delivers and frees a place of inFlight_.
+    void land(uint32_t place);
 
     std::mt19937 random_;
     std::map<Endpoint, Socket*> sockets_;
     uint16_t lastPort_ = 0;
     int lastNumber_ = 0;
+    /// Datagrams on their way, in places that are used again, so that the alarm that delivers one holds only
+    /// its place and needs no memory of its own.
+    std::vector<Packet> inFlight_;
+    std::vector<uint32_t> freePlaces_;
 };
 
 }

@@ -42,6 +42,8 @@ public:
     /// Sends from one of this host's addresses, directly through the interface that has it: a limited
     /// broadcast leaves there and nowhere else.
     virtual std::error_code sendFrom(Ipv4 source, Endpoint to, ByteView data) = 0;
+    /// Sends bytes that the caller gives up, which a network may then keep without a copy.
+    virtual std::error_code sendOwned(Endpoint to, Bytes data) { return send(to, data); }
     virtual std::optional<Datagram> receive() = 0;
     /// Whether receive would give a datagram. Cheap enough for a wait's condition.
     virtual bool readable() = 0;

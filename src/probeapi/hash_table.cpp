@@ -95,14 +95,23 @@ std::optional<int> c_hash::placeFor(const char* key) {
 }
 
 bool c_hash::insert(const char* key, intptr_t value) {
+    return put(key, value, true);
+}
+
+bool c_hash::insertNew(const char* key, intptr_t value) {
+    return put(key, value, false);
+}
+
+bool c_hash::put(const char* key, intptr_t value, bool mayBePresent) {
     const auto place = placeFor(key);
     if (!place)
         return fail("full") || fail(Fault::TableFull);
-    if (const State before = slots_[*place].state; before != State::Occupied) {
-        slots_[*place] = {key, value, State::Occupied};
-        deleted_ -= before == State::Deleted;
-        ++count_;
-    }
+    const State before = slots_[*place].state;
+    if (before == State::Occupied)
+        return mayBePresent;
+    slots_[*place] = {key, value, State::Occupied};
+    deleted_ -= before == State::Deleted;
+    ++count_;
     return true;
 }
 
@@ -111,14 +120,26 @@ intptr_t c_hash::find(const char* key) const {
     return slot ? slots_[*slot].value : 0;
 }
 
+void c_hash::vacate(int slot) {
+    slots_[slot] = {.state = State::Deleted};
+    --count_;
+    ++deleted_;
+}
+
 bool c_hash::erase(const char* key) {
     const auto slot = slotOf(key);
-    if (slot) {
-        slots_[*slot] = {.state = State::Deleted};
-        --count_;
-        ++deleted_;
-    }
+    if (slot)
+        vacate(*slot);
     return slot.has_value();
+}
+
+intptr_t c_hash::take(const char* key) {
+    const auto slot = slotOf(key);
+    if (!slot)
+        return 0;
+    const intptr_t value = slots_[*slot].value;
+    vacate(*slot);
+    return value;
 }
 
 void c_hash::sweepWhenLittered() {

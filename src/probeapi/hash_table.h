@@ -13,9 +13,13 @@ public:
 
     /// A key that is present keeps its value. False when there is no room.
     bool insert(const char* key, intptr_t value);
+    /// The same, for a key that is absent: false too when it is present, without a word.
+    bool insertNew(const char* key, intptr_t value);
     /// 0 when the key is absent.
     intptr_t find(const char* key) const;
     bool erase(const char* key);
+    /// The key's value, which leaves the table, in one walk; 0 when the key is absent.
+    intptr_t take(const char* key);
     /// Deleted slots lengthen every search. A table whose keys keep changing calls this before it inserts.
     void sweepWhenLittered();
 
@@ -46,6 +50,8 @@ private:
     Walk walkFor(const char* key) const;
     std::optional<int> slotOf(const char* key) const;
     std::optional<int> placeFor(const char* key);
+    bool put(const char* key, intptr_t value, bool mayBePresent);
+    void vacate(int slot);
     bool grow();
     bool rebuild(int capacity);
     /// Moves the occupied slots of `from` into empty ones of this table.

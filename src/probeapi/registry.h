@@ -23,7 +23,7 @@ public:
     [[nodiscard]] bool add(const std::string& key, Pointer record) {
         table_.sweepWhenLittered();
         auto entry = std::make_unique<Pointer>(std::move(record));
-        if (table_.find(key.c_str()) || !table_.insert(key.c_str(), reinterpret_cast<intptr_t>(entry.get())))
+        if (!table_.insertNew(key.c_str(), reinterpret_cast<intptr_t>(entry.get())))
             return false;
         return entry.release() != nullptr;
     }
@@ -32,8 +32,8 @@ public:
         return entry ? *entry : nullptr;
     }
     Pointer take(const std::string& key) {
-        const std::unique_ptr<Pointer> entry(entryOf(table_.find(key.c_str())));
-        return table_.erase(key.c_str()) ? std::move(*entry) : nullptr;
+        const std::unique_ptr<Pointer> entry(entryOf(table_.take(key.c_str())));
+        return entry ? std::move(*entry) : nullptr;
     }
     std::vector<Pointer> all() const {
         std::vector<Pointer> records;

@@ -72,14 +72,14 @@ void Sessions::closeAll() {
 RequestId Sessions::send(Session& session, PduType type, std::vector<VarBind> bindings, AnswersFrom senders) {
     const RequestId id = lastId_ == INT32_MAX ? firstRequestId : lastId_ + 1;
     const std::string& community = type == PduType::Set ? session.writeCommunity : session.readCommunity;
-    const auto datagram =
+    auto datagram =
         encodeSnmp({.community = community.empty() ? defaultCommunity(DefaultCommunity::Read) : community,
                     .type = type,
                     .requestId = id,
                     .bindings = std::move(bindings)});
     if (!datagram || datagram->size() > largestMessage)
         return fail(Fault::Session);
-    if (session.peer.address == anyAddress || session.socket->send(session.peer, *datagram))
+    if (session.peer.address == anyAddress || session.socket->sendOwned(session.peer, std::move(*datagram)))
         return fail(Fault::UnknownHost);
     pending_[id] = {&session, senders};
     return lastId_ = id;

@@ -11,14 +11,14 @@ namespace norvessa::simnet {
 namespace {
 
 std::optional<Bytes> answerPacket(Device& device, ByteView packet) {
-    const auto request = decodeSnmp(packet);
-    const auto response = request ? device.answer(*request) : std::nullopt;
+    auto request = decodeSnmp(packet);
+    const auto response = request ? device.answer(std::move(*request)) : std::nullopt;
     return response ? encodeSnmp(*response) : std::nullopt;
 }
 
 void reply(const std::shared_ptr<UdpSocket>& socket, Endpoint to, Bytes data, Millis delay) {
     if (delay == 0ms) {
-        socket->send(to, data);
+        socket->sendOwned(to, std::move(data));
         return;
     }
     callLater(delay, [weak = std::weak_ptr(socket), to, data = std::move(data)] {

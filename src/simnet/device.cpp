@@ -4,6 +4,9 @@
 #include "platform/memory_network.h"
 #include "platform/text.h"
 
+#include <array>
+#include <span>
+
 namespace norvessa::simnet {
 namespace {
 
@@ -71,12 +74,21 @@ void Device::setSilent(bool silent) {
 }
 
 int32_t Device::read(bool next, std::vector<VarBind>& bindings, int32_t& errorIndex) const {
-    for (VarBind& binding : bindings) {
+    // The objects found are taken only once every name has one, so that a failure changes nothing.
+    using Found = std::map<Oid, SnmpValue>::const_iterator;
+    constexpr size_t usualCount = 8;
+    std::array<Found, usualCount> few;
+    std::vector<Found> many(bindings.size() > usualCount ? bindings.size() : 0);
+    const std::span<Found> found = many.empty() ? std::span(few).first(bindings.size()) : std::span(many);
+    for (size_t i = 0; i < bindings.size(); ++i) {
         ++errorIndex;
-        const auto found = next ? objects.upper_bound(binding.name) : objects.find(binding.name);
-        if (found == objects.end())
+        found[i] = next ? objects.upper_bound(bindings[i].name) : objects.find(bindings[i].name);
+        if (found[i] == objects.end())
             return ErrorNoSuchName;
-        binding = {found->first, found->second};
+    }
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        bindings[i].name = found[i]->first; // Assigned, so that the vectors' room is used again.
+        bindings[i].value = found[i]->second;
     }
     return ErrorNone;
 }
@@ -96,7 +108,7 @@ int32_t Device::write(const std::vector<VarBind>& bindings, int32_t& errorIndex)
     return ErrorNone;
 }
 
-std::optional<SnmpMessage> Device::answer(const SnmpMessage& request) {
+std::optional<SnmpMessage> Device::answer(SnmpMessage&& request) {
     const bool mayWrite = request.community == writeCommunity;
     const bool asks =
         request.type == PduType::Get || request.type == PduType::GetNext || request.type == PduType::Set;
@@ -105,19 +117,21 @@ std::optional<SnmpMessage> Device::answer(const SnmpMessage& request) {
     ++requestsSeen;
     if (refresh)
         refresh(*this);
-    SnmpMessage response = request;
+    // Only an intercept sees the request beside its answer; otherwise the request becomes the answer.
+    const std::optional<SnmpMessage> asked = intercept ? std::optional(request) : std::nullopt;
+    const PduType type = request.type;
+    SnmpMessage response = std::move(request);
     response.type = PduType::Response;
     int32_t errorIndex = 0;
     if (errorStatus != ErrorNone)
         response.errorStatus = errorStatus;
-    else if (request.type == PduType::Set)
-        response.errorStatus = mayWrite ? write(request.bindings, errorIndex) : ErrorNoSuchName;
+    else if (type == PduType::Set)
+        response.errorStatus = mayWrite ? write(response.bindings, errorIndex) : ErrorNoSuchName;
     else
-        response.errorStatus = read(request.type == PduType::GetNext, response.bindings, errorIndex);
+        response.errorStatus = read(type == PduType::GetNext, response.bindings, errorIndex);
+    // A failed read or any SET leaves the request's bindings in the answer.
     response.errorIndex = response.errorStatus != ErrorNone ? std::max(errorIndex, 1) : 0;
-    if (response.errorStatus != ErrorNone)
-        response.bindings = request.bindings;
-    return !intercept || intercept(request, response) ? std::optional(std::move(response)) : std::nullopt;
+    return !intercept || intercept(*asked, response) ? std::optional(std::move(response)) : std::nullopt;
 }
 
 }

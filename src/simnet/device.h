@@ -34,7 +34,9 @@ public:
     /// Removes the objects whose names start with this one, such as "ifDescr.1" or a whole "ifDescr".
     void remove(std::string_view name);
     /// Nothing for a wrong community, and for what is no request.
-    std::optional<SnmpMessage> answer(const SnmpMessage& request);
+    std::optional<SnmpMessage> answer(const SnmpMessage& request) { return answer(SnmpMessage(request)); }
+    /// The same, turning the request into its answer in place of a copy.
+    std::optional<SnmpMessage> answer(SnmpMessage&& request);
 
     /// A silent device answers neither SNMP nor, on the in-memory network, echo requests.
     void setSilent(bool silent);
@@ -42,6 +44,7 @@ public:
 
 private:
     void assign(std::string_view word, const Oid& instance);
+    /// Leaves the bindings as they were when it fails.
     int32_t read(bool next, std::vector<VarBind>& bindings, int32_t& errorIndex) const;
     int32_t write(const std::vector<VarBind>& bindings, int32_t& errorIndex);
 

@@ -1,7 +1,9 @@
 // SNMPv1 on Net-SNMP's BER routines. Its own PDU parser would refuse a whole message for one unknown tag.
 #include "services/snmp/codec.h"
 
+#include <array>
 #include <cstdlib>
+#include <utility>
 
 // clang-format off
 #include <net-snmp/net-snmp-config.h>
@@ -14,6 +16,7 @@ namespace {
 constexpr size_t largestMessage = 65507;
 constexpr size_t longestHeader = 8;
 constexpr size_t typicalMessage = 256;
+constexpr size_t typicalBindings = 4;
 constexpr auto sequenceTag = static_cast<SnmpTag>(ASN_SEQUENCE | ASN_CONSTRUCTOR);
 
 /// Without a handler of its own, the library complains about bad packets on standard error.
@@ -22,15 +25,35 @@ void silenceLibrary() {
         netsnmp_register_loghandler(NETSNMP_LOGHANDLER_NONE, LOG_DEBUG);
 }
 
+/// The encoder's buffer, kept for the thread's next message so that encoding allocates only its result.
+/// Net-SNMP's builders may have grown it with realloc; a buffer grown beyond a typical message is given back.
+struct SpareBuffer {
+    u_char* buffer = nullptr;
+    size_t size = 0;
+    ~SpareBuffer() { std::free(buffer); }
+};
+thread_local SpareBuffer spare;
+
 /// Builds a message from its end towards its start in one buffer, so that a sequence's header goes in front
 /// of its content once that is complete, and nothing is copied from one level to the next.
 class Encoder {
 public:
-    Encoder()
-        : buffer_(static_cast<u_char*>(std::malloc(typicalMessage))), size_(buffer_ ? typicalMessage : 0) {}
+    Encoder() : buffer_(std::exchange(spare.buffer, nullptr)), size_(std::exchange(spare.size, 0)) {
+        if (!buffer_) {
+            buffer_ = static_cast<u_char*>(std::malloc(typicalMessage));
+            size_ = buffer_ ? typicalMessage : 0;
+        }
+    }
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
-    ~Encoder() { std::free(buffer_); }
+    ~Encoder() {
+        if (buffer_ && size_ <= 4 * typicalMessage && !spare.buffer) {
+            spare.buffer = buffer_;
+            spare.size = size_;
+        } else {
+            std::free(buffer_);
+        }
+    }
 
     /// Where the item that is built next will end: the mark to give to frame().
     size_t mark() const { return used_; }
@@ -156,6 +179,8 @@ public:
     int64_t number(SnmpTag tag) {
         const ByteSpan item = range_;
         const int64_t kept = tag == SnmpTag::Integer ? int64_t{integer()} : int64_t{unsignedNumber(tag)};
+        if (!ok_ || (item.size() > 1 && item[1] <= sizeof(uint32_t))) // A short length that says so.
+            return kept;
         size_t length = item.size();
         u_char ignored;
         const u_char* const start = ok_ ? asn_parse_header(item.data(), &length, &ignored) : nullptr;
@@ -247,13 +272,20 @@ std::optional<Bytes> encodeSnmp(const SnmpMessage& message) {
 
 std::optional<SnmpMessage> decodeSnmp(ByteView datagram) {
     silenceLibrary();
-    Bytes copy;
-    copy.reserve(datagram.size() + longestHeader); // The library may look at a byte or two past a short item.
-    copy.assign(datagram.begin(), datagram.end());
-    copy.resize(datagram.size() + longestHeader);
+    // A copy, since the decoder marks tags in place, with room after it: the library may look at a byte or
+    // two past a short item. A typical datagram is copied to the stack.
+    std::array<u_char, 4 * typicalMessage> small;
+    Bytes large;
+    u_char* copy = small.data();
+    if (datagram.size() + longestHeader > small.size()) {
+        large.resize(datagram.size() + longestHeader);
+        copy = large.data();
+    }
+    std::fill(std::copy(datagram.begin(), datagram.end(), copy), copy + datagram.size() + longestHeader, 0);
     bool ok = true;
-    Decoder body = Decoder(ByteSpan(copy).first(datagram.size()), ok).nested();
+    Decoder body = Decoder(ByteSpan(copy, datagram.size()), ok).nested();
     SnmpMessage message;
+    message.bindings.reserve(typicalBindings);
     message.version = body.integer();
     message.community = asText(body.content(SnmpTag::OctetString));
     message.type = static_cast<PduType>(body.nextTag());
