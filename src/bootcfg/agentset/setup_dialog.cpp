@@ -113,6 +113,7 @@ private:
         const auto templateText = readFile(setup.record.templatePath.view());
         if (!templateText)
             return false;
+        cfgBefore_ = readFile(path);
         const bool written = writeForTftp(path, buildCfgText(setup, *templateText));
         if (!written)
             showMessage(window_, CannotWrite, path);
@@ -128,18 +129,33 @@ private:
                        Show::Normal);
     }
 
+    /// A device without a record is stored first, so that one that the database refuses leaves the boot
+    /// table and the CFG file as they were, and the dialog open for another try.
     void confirm() {
-        if (!built_ && !build())
+        const bool buildsNow = !built_;
+        if (buildsNow && !build())
             return;
         const DeviceSetup setup = *built_; // A copy: messages are handled while a box is up.
+        if (!given_ && !SAVEDEVICERECORD(&setup.record)) {
+            if (buildsNow && setup.needsCfg)
+                putBackCfgFile(setup);
+            showMessage(window_, CannotStore);
+            return;
+        }
         if (setup.record.usesIp && writeBootEntries(window_, root_, setup) && given_)
             restartBootServer(window_);
         if (given_)
             postRecord(caller_, setup.record);
-        else if (!SAVEDEVICERECORD(&setup.record))
-            showMessage(window_, CannotStore);
         postMessage(HWND_BROADCAST, wm_Device_Configured);
         destroyWindow(window_);
+    }
+
+    /// Undoes the build of a CFG file whose device could not be stored.
+    void putBackCfgFile(const DeviceSetup& setup) {
+        built_.reset();
+        const std::string path = setup.record.cfgPath.str();
+        if (cfgBefore_ ? !writeForTftp(path, *cfgBefore_) : !removeFile(path))
+            showMessage(window_, CannotWrite, path);
     }
 
     const HWND caller_;
@@ -148,7 +164,8 @@ private:
     const ModuleSettings settings_;
     HWND window_ = 0;
     std::optional<SetupFields> fields_;
-    std::optional<DeviceSetup> built_; ///< What the CFG file was built from, until a field changes.
+    std::optional<DeviceSetup> built_;     ///< What the CFG file was built from, until a field changes.
+    std::optional<std::string> cfgBefore_; ///< What the last build replaced; nothing for a new file.
     bool busy_ = false;
 };
 
