@@ -1,10 +1,10 @@
 // The configuration dialog, and the CFG files, table lines and records that it makes.
-#include "bootcfg/agentset/registered.h"
 #include "companions/watchdog/watchdog.h"
 #include "dialog_steps.h"
 #include "hostsync/hostlink.h"
 #include "services/devdb/unitrecs.h"
 #include "services/hostrecs/hostrecs.h"
+#include "shared/messages.h"
 #include "simnet/agents.h"
 #include "support/databases.h"
 #include "translator/translator.h"

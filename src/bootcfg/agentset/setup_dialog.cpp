@@ -4,7 +4,6 @@
 #include "bootcfg/agentset/cfg_file.h"
 #include "bootcfg/agentset/dialog_controls.h"
 #include "bootcfg/agentset/messages.h"
-#include "bootcfg/agentset/registered.h"
 #include "bootcfg/agentset/setup_check.h"
 #include "bootcfg/agentset/setup_fields.h"
 #include "bootcfg/agentset/setup_view.h"
@@ -13,6 +12,7 @@
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "services/qndxaid/qndxaid.h"
+#include "shared/messages.h"
 #include "ui/controls.h"
 
 namespace norvessa::bootcfg {
@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t helpContext = 7;
+static_assert(deviceConfiguredName == WM_DEVICE_CONFIGURED_NAME, "the public header names the same message");
 
 void postRecord(HWND caller, const tagDEVSETUP& record) {
     void* const copy = std::malloc(sizeof record);
