@@ -125,7 +125,8 @@ protected:
     }
     static std::vector<std::string> platformObjects() {
         std::vector<std::string> texts;
-        for (const tagHXOBJECTREC& object : listHostObjects().value())
+        const auto objects = listHostObjects();
+        for (const tagHXOBJECTREC& object : objects.value())
             texts.push_back(object.address.text());
         return texts;
     }
