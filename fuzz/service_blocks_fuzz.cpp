@@ -10,6 +10,7 @@
 #include "popups/sheetd/sheetd.h"
 #include "require.h"
 #include "services/reqpack/reqpack.h"
+#include "shared/discovery_results.h"
 #include "shared/messages.h"
 #include "shared/popup_server.h"
 #include "shared/sheet_service.h"
@@ -153,7 +154,7 @@ Taken& taken() {
 int32_t takeSome(uint16_t code, uint16_t count, HGLOBAL block, HINSTANCE, TaskId, HWND, uint16_t,
                  uint16_t* accepted) {
     Taken& state = taken();
-    if (code != scankit::CallbackRecords)
+    if (code != CallbackRecords)
         return 0;
     require(scankit::recordsIn<scankit::tagDISCDEVICE>(block, count).has_value());
     const uint16_t most =
@@ -161,13 +162,13 @@ int32_t takeSome(uint16_t code, uint16_t count, HGLOBAL block, HINSTANCE, TaskId
     ++state.calls;
     *accepted = std::min(count, most);
     state.records += *accepted;
-    return *accepted < count ? scankit::restRefused : 0;
+    return *accepted < count ? restRefused : 0;
 }
 
 void deliverResults(ByteReader& script) {
     using scankit::tagDISCDEVICE;
     const HWND client = createWindow({"DiscoveryClient", "", [](const MSG& msg) -> LRESULT {
-                                          return msg.message == scankit::WM_QNDX_GET_CALLBACK
+                                          return msg.message == WM_QNDX_GET_CALLBACK
                                                      ? reinterpret_cast<LRESULT>(&takeSome)
                                                      : 0;
                                       }});

@@ -125,10 +125,16 @@ bool Context::withAccess(Flow flow, const std::function<void()>& work) {
     bool suiteStored = false, hostStored = false;
     if (flow == Flow::ToPlatform) {
         hostStored = storeHost();
-        suiteStored = hostStored ? storeSuite() : (vAbandonDevAccess(db), false);
+        if (hostStored)
+            suiteStored = storeSuite();
+        else
+            vAbandonDevAccess(db);
     } else {
         suiteStored = storeSuite();
-        hostStored = suiteStored ? storeHost() : (host.vAbandonHostDb(), false);
+        if (suiteStored)
+            hostStored = storeHost();
+        else
+            host.vAbandonHostDb();
     }
     const bool hostFailedFirst = flow == Flow::ToPlatform && suiteHeld && !hostStored;
     if (!suiteStored || !hostStored)

@@ -138,11 +138,19 @@ int importDevices(const std::string& path) {
         return fail(fmt::format("{} has no header", path));
     std::vector<Field> fields;
     std::vector<Device> devices;
+    std::map<tagNETADDR, size_t> lineOf; // A later line would overwrite the cells of the first.
     for (const CsvRow& row : rows) {
+        const bool isHeader = fields.empty();
         const std::string problem =
-            fields.empty() ? readHeader(row, fields) : readDevice(row, fields, devices.emplace_back());
+            isHeader ? readHeader(row, fields) : readDevice(row, fields, devices.emplace_back());
         if (!problem.empty())
             return fail(fmt::format("{}, line {}: {}; nothing was imported", path, row.line, problem));
+        if (isHeader)
+            continue;
+        const tagNETADDR address = *tagNETADDR::parse(devices.back()[Address]);
+        if (const auto [first, isNew] = lineOf.try_emplace(address, row.line); !isNew)
+            return fail(fmt::format("{}, lines {} and {}: both name {}; nothing was imported", path,
+                                    first->second, row.line, address.text()));
     }
     DevDb db(DevDb::Update);
     if (!db.ok() || !std::ranges::all_of(devices, [&](const Device& device) { return store(db, device); }) ||

@@ -19,6 +19,10 @@ enum ObjectKind : WPARAM {
     KindCommunityFound = 10,
 };
 
+/// Broadcast by the device configuration dialog when it has configured a device.
+constexpr std::string_view deviceConfiguredName = "wm_Device_Configured";
+inline const MessageId wm_Device_Configured = registerWindowMessage(deviceConfiguredName);
+
 /// Sent to STATMON's POLL window before a device leaves the poll list. lParam: its device record.
 inline const MessageId WM_QNDX_DELETEDEVICE = registerWindowMessage("WM_QNDX_DELETEDEVICE");
 constexpr std::string_view pollWindowClass = "POLClass";

@@ -1,13 +1,21 @@
 // The configuration dialog, and the CFG files, table lines and records that it makes.
-#include "bootcfg/agentset/registered.h"
+#include "companions/watchdog/watchdog.h"
 #include "dialog_steps.h"
+#include "hostsync/hostlink.h"
 #include "services/devdb/unitrecs.h"
+#include "services/hostrecs/hostrecs.h"
+#include "shared/messages.h"
+#include "simnet/agents.h"
+#include "support/databases.h"
+#include "translator/translator.h"
 
 #include <fmt/format.h>
 #include <ranges>
 
 namespace norvessa::test {
 namespace {
+
+using testing::IsEmpty;
 
 class Dialog : public BootTest {
 protected:
@@ -75,6 +83,101 @@ TEST_F(Dialog, ADeviceKnownAtSeveralAddressesIsStoredOnTheAddressConfigured) {
     EXPECT_TRUE(vGetDevAttr(db, lGetDevRecByNetAddr(db, address("10.0.0.10")), DA_CFGFILE, configured));
     EXPECT_TRUE(vGetDevAttr(db, lGetDevRecByNetAddr(db, address("10.0.0.5")), DA_CFGFILE, other));
     EXPECT_EQ(std::pair(configured, other), std::pair(cfgFile, std::string()));
+}
+
+/// The dialog's store beside HOSTLINK, which copies the suite's records to the host platform.
+class DialogBesideHostlink : public Dialog {
+protected:
+    DialogBesideHostlink() {
+        registerTranslatorModules();
+        for (const Program& program : {hostsync::hostlinkProgram(), companions::watchdogProgram()})
+            registerProgram(program);
+    }
+
+    void addDevice(const std::string& text, const MacAddress& mac) {
+        agents.add(address(text), "sysObjectID=1.3.9");
+        const DevDb db;
+        ASSERT_TRUE(vSetDevAttr(db, findOrAddDevice(db, address(text)), DA_MACADDR, mac));
+    }
+    static void startHostlink() {
+        winExec("hostlink");
+        runFor(1min);
+    }
+    /// Through the dialog, and then a pass of HOSTLINK.
+    void configureAt(std::string_view ip) {
+        const HWND dialog = open(EthernetHub);
+        type(dialog, FirstIpEdit, ip);
+        click(dialog, ui::IDOK);
+        EXPECT_FALSE(isWindow(dialog));
+        EXPECT_THAT(boxes->texts(), IsEmpty());
+        runFor(1min);
+    }
+    static std::string macAt(const std::string& text) {
+        const DevDb db;
+        MacAddress mac;
+        return vGetDevAttr(db, lGetDevRecByNetAddr(db, address(text)), DA_MACADDR, mac) ? toHex(mac) : "none";
+    }
+    static std::string cfgAt(const std::string& text) {
+        const DevDb db;
+        std::string cfg = "none";
+        vGetDevAttr(db, lGetDevRecByNetAddr(db, address(text)), DA_CFGFILE, cfg);
+        return cfg;
+    }
+    static std::vector<std::string> platformObjects() {
+        std::vector<std::string> texts;
+        const auto objects = listHostObjects();
+        for (const tagHXOBJECTREC& object : objects.value())
+            texts.push_back(object.address.text());
+        return texts;
+    }
+
+    const MacAddress configured{0x0A, 0x3C, 0x7E, 0, 0, 1};
+    simnet::Agents agents;
+};
+
+TEST_F(DialogBesideHostlink, AHubConfiguredAtANewAddressKeepsItsOtherAddresses) {
+    std::vector<std::string> hub;
+    for (int i = 1; i <= 20; ++i)
+        addDevice(hub.emplace_back(fmt::format("10.0.0.{}", i)), configured);
+    startHostlink();
+    ASSERT_EQ(platformObjects(), hub);
+
+    configureAt("10.0.0.61");
+    for (const std::string& text : hub) {
+        EXPECT_EQ(macAt(text), "0A3C7E000001") << text;
+        EXPECT_EQ(cfgAt(text), "") << text;
+    }
+    EXPECT_EQ(std::pair(macAt("10.0.0.61"), cfgAt("10.0.0.61")), std::pair("0A3C7E000001"s, cfgFile));
+    hub.push_back("10.0.0.61");
+    EXPECT_EQ(platformObjects(), hub) << "the hub still answers at its old addresses";
+}
+
+TEST_F(DialogBesideHostlink, ReplacedHardwareIsStoredOnItsAddressAndNothingElseMoves) {
+    addDevice("10.0.0.5", configured);
+    addDevice("10.0.0.61", {0x0A, 0x3C, 0x7E, 0, 0, 9});
+    startHostlink();
+    configureAt("10.0.0.61");
+    EXPECT_EQ(std::pair(macAt("10.0.0.61"), cfgAt("10.0.0.61")), std::pair("0A3C7E000001"s, cfgFile));
+    EXPECT_EQ(std::pair(macAt("10.0.0.5"), cfgAt("10.0.0.5")), std::pair("0A3C7E000001"s, ""s));
+    EXPECT_THAT(platformObjects(), ElementsAre("10.0.0.5", "10.0.0.61"));
+}
+
+TEST_F(Dialog, ADeviceThatCannotBeStoredLeavesTheBootTableAndCfgFileAsTheyWere) {
+    put(tableFile, "# before\r\n");
+    const HWND dialog = open(EthernetHub);
+    {
+        const HeldDatabase writer("devices.db");
+        ASSERT_TRUE(writer.held());
+        click(dialog, ui::IDOK);
+    }
+    EXPECT_THAT(boxes->texts(), ElementsAre("The device could not be stored in the device database."));
+    EXPECT_EQ(readFile(tableFile), "# before\r\n");
+    EXPECT_FALSE(fileExists(cfgFile));
+    ASSERT_TRUE(isWindow(dialog)) << "the operator may try again";
+    click(dialog, ui::IDOK);
+    EXPECT_FALSE(isWindow(dialog));
+    EXPECT_EQ(stored(1, DA_CFGFILE), cfgFile);
+    EXPECT_THAT(*readFile(tableFile), HasSubstr("ip=10.0.0.2|"));
 }
 
 TEST_F(Dialog, BuildsTheMibDialectForEachInterface) {

@@ -83,6 +83,11 @@ TEST_F(RealClients, AnUnknownDeviceIsReportedConfiguredAndBooted) {
     addLan();
     const std::vector<std::string> bootpc{"bootpc", "--dev", "lan", "--returniffail"};
     registerProgram(marquell::marquellProgram());
+    { // The address was that of the hardware that the device replaces.
+        const DevDb db;
+        ASSERT_TRUE(vSetDevAttr(db, findOrAddDevice(db, address("192.0.2.10")), DA_MACADDR,
+                                MacAddress{0x0A, 0x3C, 0x7E, 0, 0, 9}));
+    }
     const HWND oldServer = startServer();
     winExec("marquell");
     const HWND manager = findWindowByClass("Marquell");
@@ -97,7 +102,10 @@ TEST_F(RealClients, AnUnknownDeviceIsReportedConfiguredAndBooted) {
     click(setupDialog(), ui::IDOK);
     ASSERT_TRUE(eventually([&] { return ui::listCount(manager, marquell::RequestList) == 0; }));
     EXPECT_FALSE(isWindow(oldServer));
-    EXPECT_TRUE(bHasDevNetAddr(DevDb(), address("192.0.2.10")));
+    MacAddress stored;
+    EXPECT_TRUE(
+        vGetDevAttr(DevDb(), lGetDevRecByNetAddr(DevDb(), address("192.0.2.10")), DA_MACADDR, stored));
+    EXPECT_EQ(toHex(stored), "0A3C7E000001");
 
     const Finished booted = client(bootpc);
     EXPECT_THAT(booted.output, HasSubstr("IPADDR='192.0.2.10'")) << booted.errors << log();

@@ -142,5 +142,18 @@ TEST_F(Commands, ABadRowIsNamedAndNothingIsImported) {
     EXPECT_EQ(norvessa({"devices", "list"}).output, empty);
 }
 
+TEST_F(Commands, AnAddressNamedTwiceIsRefusedWithBothLines) {
+    const std::string empty = norvessa({"devices", "list"}).output;
+    for (const char* again : {"127.0.0.2", "127.0.0.02"}) {
+        const Finished result =
+            import(fmt::format("address,name\n127.0.0.2,first\n127.0.0.3,other\n\n{},second\n", again));
+        EXPECT_EQ(result.status, 1) << again;
+        EXPECT_THAT(result.errors, HasSubstr("in.csv, lines 2 and 5: ")) << again;
+        EXPECT_THAT(result.errors, HasSubstr("nothing was imported")) << again;
+        EXPECT_THAT(result.output, Not(HasSubstr("imported"))) << again;
+    }
+    EXPECT_EQ(norvessa({"devices", "list"}).output, empty);
+}
+
 }
 }

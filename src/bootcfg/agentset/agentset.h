@@ -128,7 +128,9 @@ int REGISTERCONFIGDEVICE(HWND caller);
 int UNREGISTERCONFIGDEVICE(HWND caller);
 /* The number of registered programs. */
 int GETREGISTEREDAPPS(void);
-/* Stores the device in the device database, with the communities of its CFG file. */
+/* Stores the device in the device database, with the communities of its CFG file: each interface on the
+ * record of its address (a new one when the address has none), which takes its MAC address. No other
+ * address's record changes. 0 when nothing was stored. */
 int SAVEDEVICERECORD(const tagDEVSETUP* record);
 /* Each buffer takes 20 characters and a NUL. A community that the file lacks is the default one. */
 int BGETCOMMSTRINGFROMCFGFILE(const char* path, char* read, char* write, int mibDialect);

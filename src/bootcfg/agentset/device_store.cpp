@@ -7,14 +7,23 @@
 namespace norvessa::bootcfg {
 namespace {
 
-/// The record of the interface. A device may be known at several addresses, each with a record of its own
-/// and the same MAC address: then the record of the address configured is the one.
+/// The record of the configured address, else one made for it. A hub may answer at several addresses, each
+/// with a record of its own and the same MAC address, and replaced hardware takes over the address of the
+/// old: so no other address's record is given this address. Only a record that knew the device by its MAC
+/// address alone takes the address rather than stay beside the new one.
 DEVRECID recordOf(HDEVDB db, const MacAddress& mac, const tagNETADDR& address) {
-    const DEVRECID atAddress = address.empty() ? 0 : lGetDevRecByNetAddr(db, address);
-    MacAddress known;
-    if (atAddress != 0 && vGetDevAttr(db, atAddress, DA_MACADDR, known) && known == mac)
+    if (const DEVRECID atAddress = lGetDevRecByNetAddr(db, address))
         return atAddress;
-    return bFindDevByMac(db, mac) || vAddDevByMac(db, mac) ? lGetDevRecByMac(db, mac) : 0;
+    const DEVRECID byMac = lGetDevRecByMac(db, mac);
+    tagNETADDR known;
+    if (byMac != 0 && vGetDevAttr(db, byMac, DA_NETADDR, known) && known.empty())
+        return vSetDevAttr(db, byMac, DA_NETADDR, address) ? byMac : 0;
+    return findOrAddDevice(db, address);
+}
+
+/// An interface without an address is known by its MAC address.
+DEVRECID recordOf(HDEVDB db, const MacAddress& mac) {
+    return vAddDevByMac(db, mac) ? lGetDevRecByMac(db, mac) : 0;
 }
 
 /// Without `communities`, the device keeps those that it has.
@@ -24,8 +33,8 @@ bool storeInterface(HDEVDB db, const tagDEVSETUP& setup, size_t index,
     if (mac == MacAddress{})
         return true;
     const tagNETADDR& address = setup.ip[index].empty() ? setup.ipx[index] : setup.ip[index];
-    const DEVRECID device = recordOf(db, mac, address);
-    return (address.empty() || vSetDevAttr(db, device, DA_NETADDR, address)) &&
+    const DEVRECID device = address.empty() ? recordOf(db, mac) : recordOf(db, mac, address);
+    return device != 0 && vSetDevAttr(db, device, DA_MACADDR, mac) &&
            (!communities || (vSetDevAttr(db, device, DA_RDCOMMUNITY, communities->read) &&
                              vSetDevAttr(db, device, DA_WRCOMMUNITY, communities->write))) &&
            vSetDevAttr(db, device, DA_CFGFILE, setup.cfgPath.view()) &&

@@ -4,7 +4,6 @@
 #include "bootcfg/agentset/cfg_file.h"
 #include "bootcfg/agentset/dialog_controls.h"
 #include "bootcfg/agentset/messages.h"
-#include "bootcfg/agentset/registered.h"
 #include "bootcfg/agentset/setup_check.h"
 #include "bootcfg/agentset/setup_fields.h"
 #include "bootcfg/agentset/setup_view.h"
@@ -13,6 +12,7 @@
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "services/qndxaid/qndxaid.h"
+#include "shared/messages.h"
 #include "ui/controls.h"
 
 namespace norvessa::bootcfg {
@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t helpContext = 7;
+static_assert(deviceConfiguredName == WM_DEVICE_CONFIGURED_NAME, "the public header names the same message");
 
 void postRecord(HWND caller, const tagDEVSETUP& record) {
     void* const copy = std::malloc(sizeof record);
@@ -113,6 +114,7 @@ private:
         const auto templateText = readFile(setup.record.templatePath.view());
         if (!templateText)
             return false;
+        cfgBefore_ = readFile(path);
         const bool written = writeForTftp(path, buildCfgText(setup, *templateText));
         if (!written)
             showMessage(window_, CannotWrite, path);
@@ -128,18 +130,33 @@ private:
                        Show::Normal);
     }
 
+    /// A device without a record is stored first, so that one that the database refuses leaves the boot
+    /// table and the CFG file as they were, and the dialog open for another try.
     void confirm() {
-        if (!built_ && !build())
+        const bool buildsNow = !built_;
+        if (buildsNow && !build())
             return;
         const DeviceSetup setup = *built_; // A copy: messages are handled while a box is up.
+        if (!given_ && !SAVEDEVICERECORD(&setup.record)) {
+            if (buildsNow && setup.needsCfg)
+                putBackCfgFile(setup);
+            showMessage(window_, CannotStore);
+            return;
+        }
         if (setup.record.usesIp && writeBootEntries(window_, root_, setup) && given_)
             restartBootServer(window_);
         if (given_)
             postRecord(caller_, setup.record);
-        else if (!SAVEDEVICERECORD(&setup.record))
-            showMessage(window_, CannotStore);
         postMessage(HWND_BROADCAST, wm_Device_Configured);
         destroyWindow(window_);
+    }
+
+    /// Undoes the build of a CFG file whose device could not be stored.
+    void putBackCfgFile(const DeviceSetup& setup) {
+        built_.reset();
+        const std::string path = setup.record.cfgPath.str();
+        if (cfgBefore_ ? !writeForTftp(path, *cfgBefore_) : !removeFile(path))
+            showMessage(window_, CannotWrite, path);
     }
 
     const HWND caller_;
@@ -148,7 +165,8 @@ private:
     const ModuleSettings settings_;
     HWND window_ = 0;
     std::optional<SetupFields> fields_;
-    std::optional<DeviceSetup> built_; ///< What the CFG file was built from, until a field changes.
+    std::optional<DeviceSetup> built_;     ///< What the CFG file was built from, until a field changes.
+    std::optional<std::string> cfgBefore_; ///< What the last build replaced; nothing for a new file.
     bool busy_ = false;
 };
 

@@ -1,7 +1,7 @@
 // Marquell's list of failed requests, and its side of the configuration dialog.
 #include "companions/marquell/marquell.h"
 
-#include "bootcfg/agentset/registered.h"
+#include "bootcfg/agentset/agentset.h"
 #include "companions/marquell/marquell_view.h"
 #include "platform/boxes.h"
 #include "platform/memory.h"

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "services/launch/command_template.h"
 #include "services/netware/netware.h"
+#include "shared/discovery_results.h"
 
 #include <fmt/format.h>
 

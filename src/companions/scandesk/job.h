@@ -5,7 +5,7 @@
 #pragma once
 
 #include "discovery/scankit/blocks.h"
-#include "discovery/scankit/records.h"
+#include "discovery/scankit/scankit.h"
 
 namespace norvessa::companions {
 

@@ -5,8 +5,10 @@
 #include "companions/scandesk/scandesk_view.h"
 #include "companions/scandesk/status_panel.h"
 #include "companions/scandesk/storing.h"
+#include "discovery/scankit/string_table.h"
 #include "platform/text.h"
 #include "services/devdb/unitgate.h"
+#include "shared/discovery_results.h"
 #include "shared/messages.h"
 #include "ui/controls.h"
 

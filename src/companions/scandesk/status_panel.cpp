@@ -2,7 +2,9 @@
 #include "companions/scandesk/status_panel.h"
 
 #include "companions/scandesk/scandesk.h"
+#include "discovery/scankit/scankit.h"
 #include "platform/text.h"
+#include "shared/discovery_results.h"
 #include "ui/controls.h"
 
 namespace norvessa::companions {

@@ -1,7 +1,9 @@
 // The status line and the list, as the two windows that SCANKIT writes status lines to.
 #pragma once
 
-#include "discovery/scankit/records.h"
+#include "platform/windows.h"
+
+#include <string>
 
 namespace norvessa::companions {
 

@@ -1,7 +1,9 @@
 // Storing discovered devices in the device database.
 #pragma once
 
-#include "discovery/scankit/records.h"
+#include "discovery/scankit/scankit.h"
+
+#include <span>
 
 namespace norvessa::companions {
 

@@ -2,7 +2,7 @@
 #include "discovery/bindscan/delivery.h"
 
 #include "discovery/scankit/blocks.h"
-#include "discovery/scankit/records.h"
+#include "discovery/scankit/scankit.h"
 
 namespace norvessa::bindscan {
 namespace {

@@ -3,6 +3,7 @@
 
 #include "discovery/bindscan/settings.h"
 #include "platform/memory.h"
+#include "shared/discovery_results.h"
 
 namespace norvessa::bindscan {
 
@@ -51,11 +52,11 @@ public:
 private:
     /// False when the client refused a rest, which is then queued.
     bool offer(ResultBlock block);
-    int32_t call(scankit::CallbackCode code, const ResultBlock& block, uint16_t& accepted);
+    int32_t call(CallbackCode code, const ResultBlock& block, uint16_t& accepted);
 
     HWND client_ = 0;
     Sender sender_;
-    scankit::DiscoveryCallback callback_ = nullptr;
+    DiscoveryCallback callback_ = nullptr;
     CDiscBlockQueue queue_;
 };
 

@@ -1,7 +1,7 @@
 // Setting a run up, and the work of each tick.
 #include "discovery/bindscan/engine.h"
 
-#include "discovery/scankit/records.h"
+#include "discovery/scankit/scankit.h"
 #include "services/core/nmcore.h"
 
 namespace norvessa::bindscan {

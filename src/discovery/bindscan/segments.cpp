@@ -3,6 +3,7 @@
 
 #include "discovery/bindscan/object_scan.h"
 #include "platform/text.h"
+#include "shared/discovery_results.h"
 
 namespace norvessa::bindscan {
 namespace {
@@ -20,8 +21,7 @@ Records querySegments(const Run& run, std::string_view name, const tagNETADDR& t
     for (bool more = router != Diagnostics::noComponent; more && segments.size() < enoughSegments;) {
         const auto networks = node->knownNetworks(router, segments.size());
         for (const netware::IpxNetwork& network : networks)
-            segments.emplace_back(tagDISCDEVICE{{FamilyIpx, network}}).deviceType =
-                scankit::segmentDeviceType;
+            segments.emplace_back(tagDISCDEVICE{{FamilyIpx, network}}).deviceType = segmentDeviceType;
         more = networks.size() == Diagnostics::networksPerFetch;
     }
     return segments;

@@ -1,7 +1,7 @@
 // What a run is told by DISCOVER.INI and by its input file.
 #pragma once
 
-#include "discovery/scankit/records.h"
+#include "discovery/scankit/scankit.h"
 
 namespace norvessa::bindscan {
 

@@ -2,6 +2,7 @@
 #include "discovery/scankit/outputs.h"
 #include "discovery/scankit/section.h"
 #include "platform/text.h"
+#include "platform/windows.h"
 #include "services/launch/command_template.h"
 
 namespace norvessa::scankit {

@@ -4,6 +4,7 @@
 #include "discovery/scankit/outputs.h"
 #include "discovery/scankit/section.h"
 #include "platform/files.h"
+#include "shared/discovery_results.h"
 
 #include <cstdarg>
 #include <fmt/format.h>

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "discovery/scankit/blocks.h"
-#include "discovery/scankit/records.h"
+#include "discovery/scankit/scankit.h"
+#include "discovery/scankit/string_table.h"
 #include "platform/ini.h"
 
 namespace norvessa::scankit {

@@ -18,10 +18,12 @@ bool store(HDEVDB db, const NodeRecord& station) {
     for (const tagNETADDR& key : station.keys) {
         if (!bNmIsAddrValid(key))
             continue;
-        // A station that was known by its MAC address alone keeps its record.
+        // A station that was known by its MAC address alone keeps its record, unless its address has one:
+        // merging the two would replace that record, and HOSTLINK would hear of the address as removed.
         const DEVRECID byMac = lGetDevRecByMac(db, station.header.mac);
         tagNETADDR known;
-        const bool adopts = vGetDevAttr(db, byMac, DA_NETADDR, known) && known.empty();
+        const bool adopts =
+            vGetDevAttr(db, byMac, DA_NETADDR, known) && known.empty() && !bHasDevNetAddr(db, key);
         if (!(adopts && vSetDevAttr(db, byMac, DA_NETADDR, key)) &&
             !vSetDevAttr(db, findOrAddDevice(db, key), DA_MACADDR, station.header.mac))
             return false;

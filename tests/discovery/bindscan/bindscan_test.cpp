@@ -1,10 +1,11 @@
 // Whole BINDSCAN runs against a client that records what it is handed.
 #include "discovery/bindscan/bindscan.h"
 #include "discovery/scankit/blocks.h"
-#include "discovery/scankit/records.h"
+#include "discovery/scankit/scankit.h"
 #include "platform/files.h"
 #include "platform/shipped.h"
 #include "platform/text.h"
+#include "shared/discovery_results.h"
 #include "support/fixture.h"
 
 #include <fmt/format.h>

@@ -47,6 +47,23 @@ TEST_F(Nodescan, TheStationsBehindBothKindsOfHubAreStoredAndNamed) {
     EXPECT_EQ(attribute("10.0.1.190", DA_NAME), "anna") << "the command lasts until whoscan is through";
 }
 
+TEST_F(Nodescan, AStationKnownByItsMacAloneLeavesTheRecordOfItsAddressInPlace) {
+    const simnet::Station station{2, 1, {2, 0, 0, 0, 1, 1}, address("10.0.1.101")};
+    fillHub(addHub("10.0.1.1"), "M3E", "hub", {station});
+    DEVRECID atAddress = 0;
+    {
+        const DevDb db;
+        ASSERT_TRUE(vAddDevByMac(db, station.mac));
+        atAddress = findOrAddDevice(db, station.address);
+    }
+    EXPECT_EQ(runProgram("nodescan"), 0);
+    const DevDb db;
+    EXPECT_EQ(lGetDevRecByNetAddr(db, station.address), atAddress)
+        << "HOSTLINK would hear that the address was removed, and remove its platform object";
+    MacAddress stored;
+    EXPECT_TRUE(vGetDevAttr(db, atAddress, DA_MACADDR, stored) && stored == station.mac);
+}
+
 TEST_F(Nodescan, AServerThatNeverReportsIsGivenUpAfterThreeMinutes) {
     registerProgram({"nodetap", [](const Launch&) {
                          const HWND window = createWindow({"Stuck"});

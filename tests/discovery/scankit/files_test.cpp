@@ -1,6 +1,6 @@
 // Input files, preferences, settings and the copying of records.
 #include "discovery/scankit/blocks.h"
-#include "discovery/scankit/records.h"
+#include "discovery/scankit/scankit.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/text.h"

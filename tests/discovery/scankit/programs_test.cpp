@@ -1,8 +1,9 @@
 // Command templates, the wait for the client, temporary files and status lines.
-#include "discovery/scankit/records.h"
+#include "discovery/scankit/scankit.h"
 #include "platform/files.h"
 #include "platform/programs.h"
 #include "platform/text.h"
+#include "shared/discovery_results.h"
 #include "support/fixture.h"
 
 namespace norvessa::test {

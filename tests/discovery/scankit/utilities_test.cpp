@@ -1,5 +1,5 @@
 // The text and address utilities, with no desktop.
-#include "discovery/scankit/records.h"
+#include "discovery/scankit/scankit.h"
 #include "support/fixture.h"
 
 namespace norvessa::test {

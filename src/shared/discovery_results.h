@@ -1,11 +1,9 @@
 // What the discovery client and the discovery servers hand each other.
 #pragma once
 
-#include "discovery/scankit/scankit.h"
-#include "discovery/scankit/string_table.h"
 #include "platform/windows.h"
 
-namespace norvessa::scankit {
+namespace norvessa::inline shared {
 
 /// The device-type name of a record that stands for an IPX network.
 constexpr std::string_view segmentDeviceType = "LEVRAY";
