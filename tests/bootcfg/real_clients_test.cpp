@@ -221,10 +221,11 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(replaceHostFile(folder / "img", "old"));
     const Process::Environment environment{{"NORVESSA_HOME", otherHome}};
+    // A writer's temporary file is named for its target, with a mark and six random letters or digits.
     const auto leftovers = [&] {
         std::vector<std::filesystem::path> found;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().filename().native().starts_with(".new-"))
+            if (const std::string name = entry.path().filename(); name.find(".norvessa-new-") != name.npos)
                 found.push_back(entry.path());
         return found;
     };
@@ -253,13 +254,15 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     }
     const auto left = leftovers();
     ASSERT_EQ(left.size(), 1u);
+    EXPECT_THAT(left[0].filename().native(), testing::MatchesRegex("\\.img\\.norvessa-new-[A-Za-z0-9]{6}"));
     EXPECT_EQ(std::filesystem::status(left[0]).permissions() & std::filesystem::perms::others_read,
               std::filesystem::perms::none);
     EXPECT_EQ(readHostFile(folder / "img"), "old");
-    // An operator's file of such a name, and a link to a file outside, are not the server's to remove.
-    ASSERT_TRUE(replaceHostFile(folder / ".new-backup", "kept"));
+    // An operator's file, private like a writer's and named as writers once named theirs, and a link to a
+    // file outside, are not the server's to remove.
+    ASSERT_TRUE(replaceHostFile(folder / ".new-backup", "kept", FileAccess::Private));
     ASSERT_TRUE(replaceHostFile(otherHome / "outside", "kept", FileAccess::Private));
-    std::filesystem::create_symlink(otherHome / "outside", folder / ".new-Ab12Cd");
+    std::filesystem::create_symlink(otherHome / "outside", folder / ".capture.norvessa-new-Ab12Cd");
     // Nor is what another program is writing at the time.
     FileReplacement written(folder / "capture");
     ASSERT_TRUE(written.write(asBytes("captured")));
@@ -270,7 +273,8 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     uploader.send(uploader.lastSender, "\0\4\0\1"s);
     EXPECT_TRUE(written.commit());
     EXPECT_EQ(readHostFile(folder / "capture"), "captured");
-    EXPECT_THAT(leftovers(), testing::UnorderedElementsAre(folder / ".new-Ab12Cd", folder / ".new-backup"));
+    EXPECT_THAT(leftovers(), testing::ElementsAre(folder / ".capture.norvessa-new-Ab12Cd"));
+    EXPECT_EQ(readHostFile(folder / ".new-backup"), "kept");
     EXPECT_EQ(readHostFile(otherHome / "outside"), "kept");
     // Whatever else leaves such a file, it is not served.
     ASSERT_TRUE(replaceHostFile(left[0], "secret"));
