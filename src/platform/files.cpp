@@ -4,6 +4,7 @@
 #include "platform/kernel.h"
 #include "platform/text.h"
 
+#include <climits>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
@@ -15,7 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char endOfText = '\x1A';
-constexpr std::string_view temporaryPattern = ".new-XXXXXX";
+/// A replacement lies beside its target as ".<target's name>.norvessa-new-" and its writer's six random
+/// letters or digits: a name of the suite's own, so that an operator's file is not taken for one.
+constexpr std::string_view temporaryMark = ".norvessa-new-";
+constexpr std::string_view randomPart = "XXXXXX";
+/// So much of the target's name as leaves room for the rest in the longest name that a folder takes.
+constexpr size_t targetPartLength = NAME_MAX - 1 - temporaryMark.size() - randomPart.size();
 
 mode_t modeFor(FileAccess access) {
     return access == FileAccess::Private ? 0600 : 0644;
@@ -32,6 +38,12 @@ fs::path matchEntry(const fs::path& folder, const std::string& name) {
             if (equalsNoCase(entry->path().filename().native(), name))
                 return entry->path();
     return folder / name;
+}
+
+std::string temporaryFor(const fs::path& target) {
+    const std::string name = target.filename();
+    return target.parent_path() / fmt::format(".{}{}{}", std::string_view(name).substr(0, targetPartLength),
+                                              temporaryMark, randomPart);
 }
 
 bool writeAll(int fd, ByteView bytes) {
@@ -165,11 +177,12 @@ FileReplacement::FileReplacement(const fs::path& target, FileAccess access) : ta
         target_ = fs::weakly_canonical(target, error);
     struct stat old;
     const bool exists = ::stat(target_.c_str(), &old) == 0;
-    if (target_.empty() || (exists && (!S_ISREG(old.st_mode) || ::access(target_.c_str(), W_OK) != 0))) {
-        errno = target_.empty() ? ENOENT : EACCES;
+    if (target_.filename().empty() ||
+        (exists && (!S_ISREG(old.st_mode) || ::access(target_.c_str(), W_OK) != 0))) {
+        errno = target_.empty() ? ENOENT : target_.filename().empty() ? EISDIR : EACCES;
         return;
     }
-    std::string name = target_.parent_path() / temporaryPattern;
+    std::string name = temporaryFor(target_);
     file_ = Descriptor(::mkostemp(name.data(), O_CLOEXEC)); // Readable by its owner alone.
     if (!file_)
         return;
@@ -204,16 +217,18 @@ bool FileReplacement::commit() {
 }
 
 bool isReplacementTemporary(std::string_view fileName) {
-    const std::string_view prefix = temporaryPattern.substr(0, temporaryPattern.find('X'));
-    return fileName.size() == temporaryPattern.size() && fileName.starts_with(prefix) &&
-           std::ranges::all_of(fileName.substr(prefix.size()),
-                               [](char c) { return std::isalnum(uint8_t(c)); });
+    const size_t mark = fileName.rfind(temporaryMark);
+    const std::string_view random = fileName.substr(mark == fileName.npos ? 0 : mark + temporaryMark.size());
+    return fileName.starts_with('.') && mark != fileName.npos && mark > 1 &&
+           random.size() == randomPart.size() &&
+           std::ranges::all_of(random, [](char c) { return std::isalnum(uint8_t(c)); });
 }
 
 namespace {
 
 /// Removes a replacement whose writer has gone, as its writer left it: a regular file of this user, for
-/// nobody else to read, that nobody holds locked. An operator's file of a similar name is not, nor a link.
+/// nobody else to read, that nobody holds locked. An operator's file of a similar name is not, nor a link,
+/// nor a file that took the name after it was locked here.
 void removeIfLeftover(const fs::path& path) {
     struct stat status {};
     const auto asLeft = [&] {
@@ -222,7 +237,11 @@ void removeIfLeftover(const fs::path& path) {
     if (::lstat(path.c_str(), &status) != 0 || !asLeft())
         return;
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file && ::fstat(file.get(), &status) == 0 && asLeft() && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+    if (!file || ::fstat(file.get(), &status) != 0 || !asLeft() ||
+        ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino)
         ::unlink(path.c_str());
 }
 

@@ -60,8 +60,8 @@ std::string toTextMode(std::string_view text);
 std::optional<std::string> readTextFile(std::string_view path);
 
 /// Replaces a file piece by piece. The old file stays untouched unless commit succeeds.
-/// The new file lies beside its target under a temporary name, readable by its owner alone until it takes
-/// the target's place, and locked while it is written.
+/// The new file lies beside its target under a temporary name of the target's, readable by its owner alone
+/// until it takes the target's place, and locked while it is written.
 class FileReplacement {
 public:
     explicit FileReplacement(const std::filesystem::path& target, FileAccess access = FileAccess::Shared);
@@ -72,6 +72,8 @@ public:
     [[nodiscard]] bool ok() const { return static_cast<bool>(file_); }
     bool write(ByteView bytes);
     [[nodiscard]] bool commit();
+    /// The new file's path, for a writer that can only be given a name; empty when it could not be made.
+    const std::string& temporaryPath() const { return temporary_; }
 
 private:
     std::filesystem::path target_;
@@ -80,7 +82,7 @@ private:
     Descriptor file_;
 };
 
-/// Whether a file name is that of a replacement that has not taken its place yet, or never will: its
+/// Whether a file name has the form of a replacement's that has not taken its place yet, or never will: its
 /// writer was killed.
 bool isReplacementTemporary(std::string_view fileName);
 /// Removes what writers of this user that were killed left in the folder and below it, and nothing else.

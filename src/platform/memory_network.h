@@ -29,6 +29,7 @@ public:
 
     Conditions conditions;
     Ipv4 workstation = 0x0A000001; // 10.0.0.1
+    Ipv4 workstationMask = 0xFFFFFF00;
     std::map<std::string, Ipv4> hosts;
     /// The addresses that answer echo requests.
     std::set<Ipv4> echoing;
@@ -42,7 +43,10 @@ public:
     std::unique_ptr<UdpSocket> open(Endpoint local, std::error_code& error) override;
     std::unique_ptr<Echo> sendEcho(Ipv4 from, Ipv4 to) override;
     std::optional<Ipv4> addressTowards(Endpoint) override { return workstation; }
-    bool isOwnAddress(Ipv4 address) override { return address == workstation; }
+    std::optional<OwnLink> linkOf(Ipv4 address) override {
+        return address == workstation ? std::optional(OwnLink{workstation, workstationMask, true})
+                                      : std::nullopt;
+    }
     std::optional<Ipv4> resolve(const std::string& name) override;
     std::string hostName() override { return "workstation"; }
 

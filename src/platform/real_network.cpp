@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cstring>
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/ip_icmp.h>
 #include <random>
@@ -44,6 +45,32 @@ Endpoint localEndpoint(const Descriptor& socket) {
     return toEndpoint(address);
 }
 
+struct Interface {
+    OwnLink link;
+    unsigned index = 0;
+};
+
+/// The interface that has the address.
+std::optional<Interface> interfaceWith(Ipv4 address) {
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0)
+        return std::nullopt;
+    const auto ipv4 = [](const sockaddr* at) {
+        return at && at->sa_family == AF_INET
+                   ? std::optional(toEndpoint(*reinterpret_cast<const sockaddr_in*>(at)).address)
+                   : std::nullopt;
+    };
+    std::optional<Interface> found;
+    for (const ifaddrs* at = interfaces; at && !found; at = at->ifa_next)
+        if (ipv4(at->ifa_addr) == address) {
+            const bool broadcasts = (at->ifa_flags & IFF_BROADCAST) && !(at->ifa_flags & IFF_LOOPBACK);
+            found = Interface{{address, ipv4(at->ifa_netmask).value_or(broadcastAddress), broadcasts},
+                              ::if_nametoindex(at->ifa_name)};
+        }
+    ::freeifaddrs(interfaces);
+    return found;
+}
+
 class RealSocket final : public UdpSocket {
 public:
     explicit RealSocket(Descriptor socket)
@@ -76,7 +103,11 @@ public:
         header->cmsg_level = IPPROTO_IP;
         header->cmsg_type = IP_PKTINFO;
         header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-        const in_pktinfo info{.ipi_ifindex = 0, .ipi_spec_dst = {htonl(source)}, .ipi_addr = {}};
+        const auto through = interfaceWith(source);
+        if (!through)
+            return std::make_error_code(std::errc::address_not_available);
+        const in_pktinfo info{
+            .ipi_ifindex = static_cast<int>(through->index), .ipi_spec_dst = {htonl(source)}, .ipi_addr = {}};
         std::memcpy(CMSG_DATA(header), &info, sizeof info);
         return ::sendmsg(socket_.get(), &message, MSG_DONTROUTE) < 0 ? lastError() : std::error_code();
     }
@@ -184,16 +215,9 @@ public:
         return localEndpoint(socket).address;
     }
 
-    bool isOwnAddress(Ipv4 wanted) override {
-        ifaddrs* interfaces = nullptr;
-        if (::getifaddrs(&interfaces) != 0)
-            return false;
-        bool found = false;
-        for (const ifaddrs* at = interfaces; at && !found; at = at->ifa_next)
-            found = at->ifa_addr && at->ifa_addr->sa_family == AF_INET &&
-                    toEndpoint(*reinterpret_cast<const sockaddr_in*>(at->ifa_addr)).address == wanted;
-        ::freeifaddrs(interfaces);
-        return found;
+    std::optional<OwnLink> linkOf(Ipv4 address) override {
+        const auto found = interfaceWith(address);
+        return found ? std::optional(found->link) : std::nullopt;
     }
 
     std::optional<Ipv4> resolve(const std::string& name) override {

@@ -25,6 +25,14 @@ std::string formatIpv4(Ipv4 address) {
     return fmt::format("{}.{}.{}.{}", address >> 24, address >> 16 & 255, address >> 8 & 255, address & 255);
 }
 
+bool OwnLink::holdsHost(Ipv4 host) const {
+    if ((host & mask) != (address & mask) || host == address)
+        return false;
+    // A link of two addresses has no network or broadcast address; one of one address has no other host.
+    constexpr Ipv4 pairMask = 0xFFFFFFFE;
+    return mask >= pairMask || ((host & ~mask) != 0 && (host & ~mask) != ~mask);
+}
+
 Network& network() {
     return *kernel().network;
 }

@@ -39,8 +39,8 @@ class UdpSocket {
 public:
     virtual ~UdpSocket() = default;
     virtual std::error_code send(Endpoint to, ByteView data, Routing routing = Routing::Normal) = 0;
-    /// Sends from one of this host's addresses, directly through the interface that has it: a limited
-    /// broadcast leaves there and nowhere else.
+    /// Sends from one of this host's addresses, directly through the interface that has it and nowhere else,
+    /// a limited broadcast too. A host that is not on that link is not reached.
     virtual std::error_code sendFrom(Ipv4 source, Endpoint to, ByteView data) = 0;
     /// Sends bytes that the caller gives up, which a network may then keep without a copy.
     virtual std::error_code sendOwned(Endpoint to, Bytes data) { return send(to, data); }
@@ -54,6 +54,17 @@ public:
     /// Called from the scheduler when datagrams have arrived, not again for those still waiting. Must not
     /// wait.
     std::function<void()> onReadable;
+};
+
+/// The link of one of this host's interfaces, as an address that it has names it.
+struct OwnLink {
+    Ipv4 address = anyAddress;
+    Ipv4 mask = broadcastAddress;
+    bool broadcasts = false; ///< False for loopback and point-to-point links, where no clients listen.
+
+    /// Whether `host` is another host's address on this link's network, not the network's own or its
+    /// broadcast address.
+    bool holdsHost(Ipv4 host) const;
 };
 
 /// One echo request on its way.
@@ -72,8 +83,8 @@ public:
     virtual std::unique_ptr<Echo> sendEcho(Ipv4 from, Ipv4 to) = 0;
     /// The local address that datagrams to `peer` would leave from. Sends nothing.
     virtual std::optional<Ipv4> addressTowards(Endpoint peer) = 0;
-    /// Whether one of this host's interfaces has the address.
-    virtual bool isOwnAddress(Ipv4 address) = 0;
+    /// The link of the interface that has the address; nothing when none has it.
+    virtual std::optional<OwnLink> linkOf(Ipv4 address) = 0;
     /// A dotted address or a host name.
     virtual std::optional<Ipv4> resolve(const std::string& name) = 0;
     virtual std::string hostName() = 0;

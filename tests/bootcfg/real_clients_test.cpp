@@ -19,6 +19,7 @@ class LinkTap {
 public:
     struct Reply {
         uint16_t sourcePort;
+        Ipv4 destination;
         std::string payload;
     };
 
@@ -41,11 +42,14 @@ public:
             const size_t header = (ip.u8() & 0x0F) * 4u;
             ip.skip(8);
             const bool udp = ip.u8() == IPPROTO_UDP;
-            ip.skip(header - 10); // To the ports.
+            ip.skip(6); // To the destination address.
+            const Ipv4 destination = ip.u32Be();
+            ip.skip(header - 20); // To the ports.
             const uint16_t from = ip.u16Be(), to = ip.u16Be();
             constexpr size_t udpHeader = 8;
             if (udp && to == 68 && ip.ok() && datagram.size() >= header + udpHeader)
-                seen_.push_back({from, std::string(asText(datagram.subspan(header + udpHeader)))});
+                seen_.push_back(
+                    {from, destination, std::string(asText(datagram.subspan(header + udpHeader)))});
         }
         return seen_;
     }
@@ -120,13 +124,22 @@ TEST_F(RealClients, AnUnknownDeviceIsReportedConfiguredAndBooted) {
     EXPECT_THAT(readFile("fetched").value_or(""), HasSubstr("ip-trap-receiver 192.0.2.1"));
 }
 
-TEST_F(RealClients, OnlyRepliesToOurRelayingAreBroadcastOntoTheRelaysNetwork) {
+TEST_F(RealClients, ARelayedReplyLeavesOnlyThroughTheRelaysLink) {
     addLan();
-    for (const char* step : {"ip link add lan2 type veth peer name far2", "ip link set lan2 up",
-                             "ip link set far2 up", "ip address add 198.51.100.1/24 dev lan2"})
-        ASSERT_EQ(run(splitWords(step)).errors, "");
+    // The relay's link, where the far end answers for 198.51.100.50; the far end of the default link answers
+    // for the hosts that a reply might be routed to there.
+    for (const char* step :
+         {"ip link add lan2 type veth peer name far2", "ip link set far address 0a:3c:7e:00:00:02",
+          "ip link set far2 address 0a:3c:7e:00:00:03", "ip link set lan2 up", "ip link set far2 up",
+          "ip address add 198.51.100.1/24 dev lan2",
+          "ip neigh add 198.51.100.50 lladdr 0a:3c:7e:00:00:03 dev lan2 nud permanent",
+          "ip neigh add 192.0.2.66 lladdr 0a:3c:7e:00:00:02 dev lan nud permanent",
+          "ip neigh add 203.0.113.77 lladdr 0a:3c:7e:00:00:02 dev lan nud permanent"})
+        ASSERT_EQ(run(splitWords(step)).errors, "") << step;
     setSetting(winIni, "NETBOOTD", "Verbose", "Debug");
-    LinkTap defaultLink("far"), otherLink("far2");
+    LinkTap defaultLink("far"), relaysLink("far2");
+    // Bound to one address each, so that they do not hear broadcasts.
+    const Peer loopback("127.0.0.1", 68), relay("198.51.100.1", 68);
     startServer();
     Peer server("127.0.0.1", 6700);
     // A reply that gives the address 192.0.2.66, the server 203.0.113.5 and the file "evil".
@@ -134,18 +147,37 @@ TEST_F(RealClients, OnlyRepliesToOurRelayingAreBroadcastOntoTheRelaysNetwork) {
     // No gateway, another host's, and loopback addresses, whose network no client is on.
     for (const char* gateway : {"00000000", "C6336407", "7F000002", "7F000001"})
         server.send({loopbackAddress, 67}, patched(reply, 24, gateway));
-    server.send({loopbackAddress, 67}, patched(reply, 24, "C6336401"));
+    // For the relay 198.51.100.1, client addresses: on its network, on the other link, behind the default
+    // route, the other link's and its own network's broadcast, loopback, the relay's own, and none.
+    const std::pair<const char*, Ipv4> cases[] = {
+        {"C6336432", 0xC6336432},       {"C0000242", broadcastAddress}, {"CB00714D", broadcastAddress},
+        {"C00002FF", broadcastAddress}, {"C63364FF", broadcastAddress}, {"7F000001", broadcastAddress},
+        {"C6336401", broadcastAddress}, {"00000000", broadcastAddress},
+    };
+    for (const auto& [client, destination] : cases)
+        server.send({loopbackAddress, 67}, patched(patched(reply, 12, client), 24, "C6336401"));
 
     // The server takes them in order, so when the last one has come the others have had their turn.
-    ASSERT_TRUE(eventually([&] { return !otherLink.replies().empty(); })) << "not on the relay's network";
-    ASSERT_EQ(otherLink.replies().size(), 1u);
-    const auto& [sourcePort, passedOn] = otherLink.replies().front();
-    EXPECT_EQ(sourcePort, 67);
-    EXPECT_EQ(toHex(asBytes(passedOn).first(28)), toHex(asBytes(reply).first(24)) + "C6336401");
-    EXPECT_EQ(fileOf(passedOn), "evil");
-    EXPECT_THAT(defaultLink.replies(), testing::IsEmpty());
-    EXPECT_THAT(log(), HasSubstr("dropped a boot reply for gateway 198.51.100.7, which is no address of "
-                                 "this host\r\n"));
+    ASSERT_TRUE(eventually([&] { return relaysLink.replies().size() >= std::size(cases); }))
+        << relaysLink.replies().size() << " on the relay's link\n"
+        << log();
+    ASSERT_EQ(relaysLink.replies().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [sourcePort, destination, passedOn] = relaysLink.replies()[i];
+        EXPECT_EQ(formatIpv4(destination), formatIpv4(cases[i].second)) << cases[i].first;
+        EXPECT_EQ(sourcePort, 67);
+        EXPECT_EQ(toHex(asBytes(passedOn).first(28)),
+                  toHex(asBytes(patched(reply, 12, cases[i].first)).first(24)) + "C6336401");
+        EXPECT_EQ(fileOf(passedOn), "evil");
+    }
+    EXPECT_EQ(defaultLink.replies().size(), 0u) << formatIpv4(defaultLink.replies().front().destination);
+    EXPECT_FALSE(loopback.socket->readable() || relay.socket->readable()) << "passed on to this host";
+    for (const char* line :
+         {"dropped a boot reply for gateway 198.51.100.7, which is no address of this host",
+          "dropped a boot reply for gateway 127.0.0.1, whose link has no clients",
+          "client 203.0.113.77 is not on the network of 198.51.100.1, so the reply is "
+          "broadcast there"})
+        EXPECT_THAT(log(), HasSubstr(std::string("BOOTP: ") + line + "\r\n"));
 }
 
 TEST_F(RealClients, ARequestWithoutAFullVendorAreaIsAnswered) {
@@ -197,10 +229,11 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(replaceHostFile(folder / "img", "old"));
     const Process::Environment environment{{"NORVESSA_HOME", otherHome}};
+    // A writer's temporary file is named for its target, with a mark and six random letters or digits.
     const auto leftovers = [&] {
         std::vector<std::filesystem::path> found;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().filename().native().starts_with(".new-"))
+            if (const std::string name = entry.path().filename(); name.find(".norvessa-new-") != name.npos)
                 found.push_back(entry.path());
         return found;
     };
@@ -229,13 +262,15 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     }
     const auto left = leftovers();
     ASSERT_EQ(left.size(), 1u);
+    EXPECT_THAT(left[0].filename().native(), testing::MatchesRegex("\\.img\\.norvessa-new-[A-Za-z0-9]{6}"));
     EXPECT_EQ(std::filesystem::status(left[0]).permissions() & std::filesystem::perms::others_read,
               std::filesystem::perms::none);
     EXPECT_EQ(readHostFile(folder / "img"), "old");
-    // An operator's file of such a name, and a link to a file outside, are not the server's to remove.
-    ASSERT_TRUE(replaceHostFile(folder / ".new-backup", "kept"));
+    // An operator's file, private like a writer's and named as writers once named theirs, and a link to a
+    // file outside, are not the server's to remove.
+    ASSERT_TRUE(replaceHostFile(folder / ".new-backup", "kept", FileAccess::Private));
     ASSERT_TRUE(replaceHostFile(otherHome / "outside", "kept", FileAccess::Private));
-    std::filesystem::create_symlink(otherHome / "outside", folder / ".new-Ab12Cd");
+    std::filesystem::create_symlink(otherHome / "outside", folder / ".capture.norvessa-new-Ab12Cd");
     // Nor is what another program is writing at the time.
     FileReplacement written(folder / "capture");
     ASSERT_TRUE(written.write(asBytes("captured")));
@@ -246,7 +281,8 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     uploader.send(uploader.lastSender, "\0\4\0\1"s);
     EXPECT_TRUE(written.commit());
     EXPECT_EQ(readHostFile(folder / "capture"), "captured");
-    EXPECT_THAT(leftovers(), testing::UnorderedElementsAre(folder / ".new-Ab12Cd", folder / ".new-backup"));
+    EXPECT_THAT(leftovers(), testing::ElementsAre(folder / ".capture.norvessa-new-Ab12Cd"));
+    EXPECT_EQ(readHostFile(folder / ".new-backup"), "kept");
     EXPECT_EQ(readHostFile(otherHome / "outside"), "kept");
     // Whatever else leaves such a file, it is not served.
     ASSERT_TRUE(replaceHostFile(left[0], "secret"));

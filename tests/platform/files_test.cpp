@@ -35,6 +35,9 @@ TEST_F(Files, AReplacementThatIsNotCommittedLeavesTheOldFileAndNoTrace) {
     EXPECT_EQ(readFile("table"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), {}), entries);
     EXPECT_FALSE(replaceFile("missing\\table", "x"));
+    const std::string longest(NAME_MAX, 'n');
+    EXPECT_TRUE(replaceFile(longest, "x")) << "the new file's name is one that the folder takes";
+    EXPECT_EQ(readFile(longest), "x");
 }
 
 TEST_F(Files, WritingAnIniFileKeepsOrderAndComments) {

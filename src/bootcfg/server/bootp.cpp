@@ -84,15 +84,38 @@ void BootpServer::PARSE(ByteView datagram) {
     }
 }
 
-/// Only a relay may pass a reply on, and only to a network that it serves; otherwise anyone could have
-/// every client of a network hear an address, a server and a boot file of their choosing.
+/// Only a relay may pass a reply on, and only onto the link of its address that the other server answered;
+/// otherwise anyone could have every client of a network, or any host, hear an address, a server and a boot
+/// file of their choosing.
 void BootpServer::relay(BootpMessage& message) {
-    if (const Ipv4 gateway = message.giaddr.get(); !network().isOwnAddress(gateway))
+    const Ipv4 gateway = message.giaddr.get();
+    const auto link = network().linkOf(gateway);
+    if (!link)
         return log_.breport(
             fmt::format("dropped a boot reply for gateway {}, which is no address of this host",
                         formatIpv4(gateway)),
             Debug);
-    sendreply(message, nullptr);
+    if (!link->broadcasts)
+        return log_.breport(fmt::format("dropped a boot reply for gateway {}, whose link has no clients",
+                                        formatIpv4(gateway)),
+                            Debug);
+    sendreply(message, nullptr, clientOnLink(message, *link));
+}
+
+/// The client when it names itself as a host of the relay's network, else every client on the link.
+Endpoint BootpServer::clientOnLink(const BootpMessage& message, const OwnLink& link) {
+    const uint16_t port = server_.udp.settings.port(BootpClientPort);
+    const Ipv4 client = message.ciaddr.get();
+    if (!client)
+        return {broadcastAddress, port};
+    if (link.holdsHost(client) && !network().linkOf(client)) {
+        log_.breport("Replying to IP " + formatIpv4(client), Debug);
+        return {client, port};
+    }
+    log_.breport(fmt::format("client {} is not on the network of {}, so the reply is broadcast there",
+                             formatIpv4(client), formatIpv4(link.address)),
+                 Debug);
+    return {broadcastAddress, port};
 }
 
 void BootpServer::request(BootpMessage& message) {
@@ -116,7 +139,7 @@ void BootpServer::request(BootpMessage& message) {
     message.file = size ? *path : "";
     message.vend = dovend_rfc1048(*entry, size.value_or(0));
     log_.breport("sending RFC1048-style reply", Debug);
-    sendreply(message, entry);
+    sendreply(message, entry, destination(message));
 }
 
 const HostEntry* BootpServer::identify(BootpMessage& message) {
@@ -166,20 +189,20 @@ void BootpServer::refuse(const BootpMessage& message, const HostEntry* entry, co
 }
 
 /// Nothing when the reply must be broadcast.
-std::optional<Endpoint> BootpServer::destination(const BootpMessage& message, bool forwarding) {
+std::optional<Endpoint> BootpServer::destination(const BootpMessage& message) {
     if (const Ipv4 client = message.ciaddr.get()) {
         log_.breport("Replying to IP " + formatIpv4(client), Debug);
         return Endpoint{client, server_.udp.settings.port(BootpClientPort)};
     }
-    if (const Ipv4 gateway = message.giaddr.get(); gateway && !forwarding) {
+    if (const Ipv4 gateway = message.giaddr.get()) {
         log_.breport("Forwarding thru' gateway " + formatIpv4(gateway), Debug);
         return Endpoint{gateway, server_.udp.settings.port(BootpServerPort)};
     }
     return std::nullopt;
 }
 
-void BootpServer::sendreply(BootpMessage& message, const HostEntry* entry) {
-    const auto to = destination(message, !entry);
+void BootpServer::sendreply(BootpMessage& message, const HostEntry* entry,
+                            const std::optional<Endpoint>& to) {
     const Ipv4 own = get_ip_address();
     if (entry)
         message.siaddr = own;
@@ -193,10 +216,9 @@ void BootpServer::sendreply(BootpMessage& message, const HostEntry* entry) {
     }
     UdpLayer& udp = server_.udp;
     const ByteView packet = bytesOf(message);
-    // A reply passed on goes onto the network of the relay's address that the other server answered.
-    const auto error = to      ? udp.WSOC_net_writeto(*udp.bootp, packet, *to)
-                       : entry ? udp.broadcast(packet, own)
-                               : udp.broadcastOnLinkOf(packet, message.giaddr.get());
+    const auto error = !entry ? udp.sendThrough(packet, message.giaddr.get(), *to)
+                       : to   ? udp.WSOC_net_writeto(*udp.bootp, packet, *to)
+                              : udp.broadcast(packet, own);
     if (error)
         return udp.parsenet_err("sendreply", error);
     log_.breport(describeReply(message, entry));

@@ -23,9 +23,11 @@ private:
     std::optional<std::string> requestedPath(const BootpMessage& message, const HostEntry& entry);
     void refuse(const BootpMessage& message, const HostEntry* entry, const std::string& reason,
                 Verbosity level = Summary);
-    /// Without an entry, the message is another server's reply.
-    void sendreply(BootpMessage& message, const HostEntry* entry);
-    std::optional<Endpoint> destination(const BootpMessage& message, bool forwarding);
+    /// Without an entry, the message is another server's reply, which goes to `to` through the interface
+    /// that has its gateway address. With one, nothing for `to` broadcasts.
+    void sendreply(BootpMessage& message, const HostEntry* entry, const std::optional<Endpoint>& to);
+    std::optional<Endpoint> destination(const BootpMessage& message);
+    Endpoint clientOnLink(const BootpMessage& message, const OwnLink& link);
 
     Server& server_;
     ServerLog& log_ = server_.log;

@@ -83,12 +83,11 @@ std::error_code UdpLayer::broadcast(ByteView packet, Ipv4 ownAddress) {
     // name one (no router passes a limited broadcast on), and so can a socket bound to our address.
     if (LocalGetHostID() == ownAddress)
         return WSOC_net_writeto(*bootp, packet, clients);
-    return broadcastOnLinkOf(packet, ownAddress);
+    return sendThrough(packet, ownAddress, clients);
 }
 
-std::error_code UdpLayer::broadcastOnLinkOf(ByteView packet, Ipv4 interfaceAddress) {
-    const std::error_code error =
-        bootp->sendFrom(interfaceAddress, {broadcastAddress, settings.port(BootpClientPort)}, packet);
+std::error_code UdpLayer::sendThrough(ByteView packet, Ipv4 interfaceAddress, Endpoint to) {
+    const std::error_code error = bootp->sendFrom(interfaceAddress, to, packet);
     if (error)
         log_.trace(traceAlways, "{}", sendFailure(error));
     else

@@ -30,8 +30,9 @@ public:
                                      Routing routing = Routing::Normal);
     /// Sends to every BOOTP client on the link of `ownAddress`.
     std::error_code broadcast(ByteView packet, Ipv4 ownAddress);
-    /// Sends to every BOOTP client on the link of one of this host's interfaces, and nowhere else.
-    std::error_code broadcastOnLinkOf(ByteView packet, Ipv4 interfaceAddress);
+    /// Sends through the interface that has `interfaceAddress` alone: to a host on its link, or to every
+    /// client there.
+    std::error_code sendThrough(ByteView packet, Ipv4 interfaceAddress, Endpoint to);
     /// Drops the BOOTP requests that are waiting; their senders will ask again.
     void flush_bootp_requests(const UdpSocket& tftp);
     /// Logs a failed send.

@@ -36,8 +36,6 @@ PrintJob::~PrintJob() {
         device_->abort();
         painter_.end();
     }
-    std::error_code ignored;
-    std::filesystem::remove(draft_, ignored);
 }
 
 bool PrintJob::aimAt(const Printer& printer) {
@@ -48,8 +46,10 @@ bool PrintJob::aimAt(const Printer& printer) {
     target_ = hostPath(printer.port);
     if (target_.empty())
         return false;
-    draft_ = target_.string() + "." + std::to_string(currentTask()) + ".tmp";
-    device_->setOutputFileName(toQt(draft_.string()));
+    draft_.emplace(target_);
+    if (!draft_->ok())
+        return false;
+    device_->setOutputFileName(toQt(draft_->temporaryPath()));
     device_->setOutputFormat(QPrinter::PdfFormat);
     return true;
 }
@@ -60,8 +60,8 @@ bool PrintJob::finish() {
     if (target_.empty())
         return true;
     // Qt does not report a full disk, but the file then lacks its end.
-    const auto document = readHostFile(draft_);
-    return document && trim(*document).ends_with("%%EOF") && replaceHostFile(target_, *document);
+    const auto document = readHostFile(draft_->temporaryPath());
+    return document && trim(*document).ends_with("%%EOF") && draft_->commit();
 }
 
 }

@@ -1,11 +1,13 @@
 // One document on its way to a printer, for view files.
 #pragma once
 
+#include "platform/files.h"
 #include "ui/printing/printers.h"
 
 #include <QPainter>
 #include <QPrinter>
 #include <filesystem>
+#include <optional>
 
 namespace norvessa::ui {
 
@@ -32,8 +34,8 @@ private:
     std::unique_ptr<QPrinter> device_;
     QPainter painter_;
     bool monochrome_ = false;
-    std::filesystem::path target_; ///< Of a PDF file, which is written as `draft_` first.
-    std::filesystem::path draft_;
+    std::filesystem::path target_;         ///< Of a PDF file, which is written as `draft_` first.
+    std::optional<FileReplacement> draft_; ///< Qt writes the new file by its name.
 };
 
 }

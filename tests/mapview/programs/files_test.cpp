@@ -118,7 +118,8 @@ TEST_F(MapTest, AfterAnAbortOrAnErrorTheFrameWorksAgain) {
     postMessage(window, WM_COMMAND, CmdPrint);
     click(findWindowByTitle("Printing In Progress..."), ui::IDCANCEL);
     EXPECT_THAT(takeBoxes(), ElementsAre(HasSubstr("PL_018"), HasSubstr("PL_023")));
-    EXPECT_FALSE(fileExists("PRINTOUT.PDF"));
+    for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+        EXPECT_THAT(entry.path().filename().native(), testing::Not(HasSubstr("PRINTOUT"))) << "nor its draft";
 
     for (const auto& [device, code] :
          {std::pair("Lost,PDF,C:\\gone\\a.pdf", "PL_022"), std::pair("", "PL_019")}) {
