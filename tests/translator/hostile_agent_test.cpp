@@ -63,12 +63,14 @@ TEST_F(Hostile, AnIntegerWiderThanItsFieldDoesNotFit) {
 
 TEST_F(Hostile, AWalkEndsWhereTheAgentStopsMovingOn) {
     const Oid column{1, 3, 6, 1, 2, 1, 2, 2, 1, 2};
+    bool echoes = false;
     const HostileAgent agent([&](const SnmpMessage& request) {
         HandBindings bindings;
         for (const VarBind& asked : request.bindings) {
-            // Row 2 is followed by row 2 for ever.
+            // Row 2 is followed by row 2 for ever; or each name is answered with itself.
             const uint32_t row = asked.name < joinOid(column, {1}) ? 1 : 2;
-            bindings.emplace_back(joinOid(column, {row}), ber(0x04, asBytes(row == 1 ? "first" : "second")));
+            bindings.emplace_back(echoes ? asked.name : joinOid(column, {row}),
+                                  ber(0x04, asBytes(row == 1 ? "first" : "second")));
         }
         return std::vector<Bytes>{message(getResponse, request.requestId, bindings)};
     });
@@ -81,6 +83,11 @@ TEST_F(Hostile, AWalkEndsWhereTheAgentStopsMovingOn) {
     EXPECT_EQ(walked.result, Result::Success);
     ASSERT_EQ(walked.rows.size(), 2u);
     EXPECT_EQ(walked.rows[0][0].text() + " " + walked.rows[1][0].text(), "first second");
+
+    echoes = true; // The column's own name is no row of it.
+    const QueryResult echoed = query.walk(device, {"ifDescr"});
+    EXPECT_EQ(echoed.result, Result::Success);
+    EXPECT_EQ(echoed.rows.size(), 0u);
 }
 
 TEST_F(Hostile, EveryPduThatIsNeitherAnAnswerNorATrapIsCounted) {
