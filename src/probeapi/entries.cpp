@@ -140,17 +140,30 @@ std::optional<SnmpValue> valueOf(const Entry& entry) {
     }
 }
 
+/// Whether the value is of the entry's type, and a number one that its 32 bits hold.
+bool suits(uint16_t type, const SnmpValue& value) {
+    switch (type) {
+    case NV_INTEGER: return value.tag == SnmpTag::Integer && value.fitsItsTag();
+    case NV_COUNTER: return value.isNumber() && value.tag != SnmpTag::Integer && value.fitsItsTag();
+    case NV_OID: return value.tag == SnmpTag::ObjectId;
+    case NV_OCTETS:
+    case NV_TEXT: return value.tag == SnmpTag::OctetString;
+    default: return false;
+    }
+}
+
+/// A value that does not suit the attribute's type leaves the entry without one, as does a missing number;
+/// a missing string or identifier is an empty one.
 void takeValue(Entry& entry, const SnmpValue& value) {
     entry.type = entryTypeOf(entry.attribute);
-    const bool isString = entry.type == NV_OCTETS || entry.type == NV_TEXT;
-    if (entry.isNumber() && value.isNumber())
-        entry.number = numberAs(entry.type, value.number);
-    else if (entry.type == NV_OID && value.tag == SnmpTag::ObjectId)
-        entry.bytes = oidText(value.oid);
-    else if (isString && value.isBytes())
-        entry.bytes = asText(value.bytes);
-    else if (entry.isNumber() || value.tag != SnmpTag::Null)
-        entry.type = NV_NONE;
+    if (!suits(entry.type, value)) {
+        if (entry.isNumber() || value.tag != SnmpTag::Null)
+            entry.type = NV_NONE;
+    } else if (entry.isNumber()) {
+        entry.number = value.number;
+    } else {
+        entry.bytes = entry.type == NV_OID ? oidText(value.oid) : asText(value.bytes);
+    }
 }
 
 bool isOutOfScope(uint16_t mode, const tagNVENTRY& returned, const tagNVENTRY& start) {

@@ -63,7 +63,8 @@ enum {
     ATTR_sysServices
 };
 
-/* tagNVENTRY.type */
+/* tagNVENTRY.type. A returned value takes its attribute's type, or NV_NONE when it is of another (an INTEGER
+ * for a counter, a TimeTicks for an integer) or its 32 bits cannot hold it. */
 enum { NV_NONE, NV_OCTETS, NV_TEXT, NV_COUNTER, NV_INTEGER, NV_OID };
 /* The kind that a request callback gets, and the one that a trap listener gets. */
 enum { REQUEST_SET, REQUEST_GET, REQUEST_GETNEXT, REQUEST_SET_EXISTING, REQUEST_CONTINUOUS_GET };

@@ -56,8 +56,10 @@ Answer Probes::decode(const Session& session, const tagSNMPPDU& pdu) const {
     std::span bindings(pdu.message.bindings);
     // A GETNEXT that fails echoes our extra name, which stays: a walk then sees that it has left its scope.
     if (!bindings.empty() && bindings.front().name == sysUpTime) {
-        if (bindings.front().value.isNumber())
-            answer.timeStamp = static_cast<uint32_t>(bindings.front().value.number);
+        // Any other value would pass for the probe's clock: the estimate stands.
+        if (const SnmpValue& upTime = bindings.front().value;
+            upTime.tag == SnmpTag::TimeTicks && upTime.fitsItsTag())
+            answer.timeStamp = static_cast<uint32_t>(upTime.number);
         bindings = bindings.subspan(1);
     }
     for (const VarBind& binding : bindings) {

@@ -52,7 +52,9 @@ bool Traps::open(REQUESTPROC listener) {
 }
 
 void Traps::deliver(const SnmpMessage& trap) const {
-    if (trap.type != PduType::Trap || trap.community != settings_.trapCommunity || !listener_)
+    // A trap PDU in a message of a later version is no SNMPv1 trap, whatever it looks like.
+    if (trap.version != 0 || trap.type != PduType::Trap || trap.community != settings_.trapCommunity ||
+        !listener_)
         return;
     const uint16_t kind = kindOf(trap);
     const Entries entries = entriesOf(trap, kind);

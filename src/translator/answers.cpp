@@ -31,7 +31,7 @@ XltrResult describeValue(const SnmpValue& value, tagSVCENTRY& entry, ByteWriter&
         return XltrResult::Success;
     if (value.bytes.size() > longestDescribedValue)
         return XltrResult::ValueCut;
-    if (value.isNumber() && !numberFits(value, value.tag == SnmpTag::Integer, sizeof(uint32_t)))
+    if (value.isNumber() && !value.fitsItsTag())
         return XltrResult::IntegerTooLarge;
     entry.type = type->second;
     entry.offset = static_cast<uint16_t>(out.position());

@@ -86,6 +86,16 @@ std::optional<SnmpValue> octetsOfField(const Object& object, ByteView field, Byt
     return reader.ok() ? std::optional(SnmpValue::octets(bytes)) : std::nullopt;
 }
 
+/// Whether an answer's number fits an integer field of 1, 2 or 4 bytes.
+bool numberFits(const SnmpValue& value, bool signedField, size_t width) {
+    const int64_t span = int64_t{1} << 8 * width;
+    // A four-byte field takes any 32-bit INTEGER, a negative one into an unsigned field too.
+    const bool wraps = width == sizeof(uint32_t) && value.tag == SnmpTag::Integer;
+    const int64_t lowest = signedField || wraps ? -span / 2 : 0;
+    const int64_t highest = (signedField ? span / 2 : span) - 1;
+    return value.number >= lowest && value.number <= highest;
+}
+
 XltrResult storeNumber(const SnmpValue& value, bool signedField, ByteSpan field) {
     if (!isIntegerWidth(field.size()))
         return XltrResult::BadIntegerWidth;
@@ -180,15 +190,6 @@ std::optional<SnmpValue> valueOfField(const Object& object, ByteSpan values, uin
     case AddressOctets: return octetsOfField(object, *field, values, targetFamily);
     default: return std::nullopt;
     }
-}
-
-bool numberFits(const SnmpValue& value, bool signedField, size_t width) {
-    const int64_t span = int64_t{1} << 8 * width;
-    // A four-byte field takes any 32-bit INTEGER, a negative one into an unsigned field too.
-    const bool wraps = width == sizeof(uint32_t) && value.tag == SnmpTag::Integer;
-    const int64_t lowest = signedField || wraps ? -span / 2 : 0;
-    const int64_t highest = (signedField ? span / 2 : span) - 1;
-    return value.number >= lowest && value.number <= highest;
 }
 
 XltrResult checkTag(FieldType type, SnmpTag tag) {

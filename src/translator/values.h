@@ -9,8 +9,6 @@ namespace norvessa::xltr {
 /// For a SET or a trap; nothing when the field cannot give a value.
 std::optional<SnmpValue> valueOfField(const Object& object, ByteSpan values, uint8_t targetFamily);
 
-/// Whether an answer's number fits an integer field of 1, 2 or 4 bytes.
-bool numberFits(const SnmpValue& value, bool signedField, size_t width);
 /// Whether an answer's tag suits the type.
 XltrResult checkTag(FieldType type, SnmpTag tag);
 /// Stores a value whose tag has passed checkTag.

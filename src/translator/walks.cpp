@@ -41,11 +41,10 @@ Ending storeRow(Request& request, tagWALKSTATE& walk, const std::vector<VarBind>
         if (failed(result))
             return endingOf(result);
     }
-    // The same question would be asked for ever. After a first answer, this row can only be a repeat.
-    if (!advances(request, walk)) {
-        walk.rows += walk.rows == 0;
+    // The same question would be asked for ever, and the row is a repeat: of the last one, or of the name
+    // that the first step asked for, which is no row at all.
+    if (!advances(request, walk))
         return XltrResult::Success;
-    }
     ++walk.rows;
     return goesOn;
 }
@@ -134,8 +133,8 @@ Ending storePackedRows(Request& request, tagWALKSTATE& walk, const std::vector<V
     }
     if (walk.rows > rowsBefore && advances(request, walk))
         return goesOn;
-    // The same question would be asked for ever. After a first answer, these rows can only be repeats.
-    walk.rows = rowsBefore > 0 ? rowsBefore : walk.rows;
+    // The same question would be asked for ever, and these rows are repeats, as in a plain walk.
+    walk.rows = rowsBefore;
     return XltrResult::Success;
 }
 

@@ -86,6 +86,14 @@ TEST_F(Walks, PackedRowsAreUnpacked) {
         << "no advance";
     agent.set("1.3.9.1.1=octets:0101020A000001-FF");
     EXPECT_EQ(countAfter(packedWalk(Operation::PackedWalk, "00 00 00", 99), Result::ValueCut), 1);
+
+    // An answer to the first step that repeats the name asked, with a row that leads back to it.
+    tamper = [&](SnmpMessage& answer) {
+        answer.bindings.at(0) = {requests.back().bindings.at(0).name,
+                                 SnmpValue::octets(hex("0005060A000003"))};
+        return true;
+    };
+    EXPECT_EQ(countAfter(packedWalk(Operation::PackedWalk, "00 00 00", 99), Result::Success), 0);
 }
 
 }

@@ -191,6 +191,13 @@ public:
             wide = wide << 8 | byte;
         return static_cast<int64_t>(wide);
     }
+    /// A number of the message's own, such as its request id. One that does not fit the 32 bits of its tag
+    /// fails the decoding.
+    int64_t ownNumber(SnmpTag tag) {
+        const SnmpValue value{tag, number(tag)};
+        ok_ = ok_ && value.fitsItsTag();
+        return ok_ ? value.number : 0;
+    }
     SnmpValue value() {
         SnmpValue value{nextTag()};
         if (value.isNumber())
@@ -236,14 +243,14 @@ void encodePduHead(Encoder& pdu, const SnmpMessage& message) {
 void decodePduHead(Decoder& pdu, SnmpMessage& message) {
     if (message.type != PduType::Trap) {
         for (int32_t* const number : {&message.requestId, &message.errorStatus, &message.errorIndex})
-            *number = pdu.integer();
+            *number = static_cast<int32_t>(pdu.ownNumber(SnmpTag::Integer));
         return;
     }
     message.enterprise = pdu.objectId();
     message.agentAddress = ByteReader(pdu.content(SnmpTag::IpAddress)).u32Be();
-    message.genericTrap = pdu.integer();
-    message.specificTrap = pdu.integer();
-    message.timeStamp = pdu.unsignedNumber(SnmpTag::TimeTicks);
+    message.genericTrap = static_cast<int32_t>(pdu.ownNumber(SnmpTag::Integer));
+    message.specificTrap = static_cast<int32_t>(pdu.ownNumber(SnmpTag::Integer));
+    message.timeStamp = static_cast<uint32_t>(pdu.ownNumber(SnmpTag::TimeTicks));
 }
 
 }
@@ -286,12 +293,15 @@ std::optional<SnmpMessage> decodeSnmp(ByteView datagram) {
     Decoder body = Decoder(ByteSpan(copy, datagram.size()), ok).nested();
     SnmpMessage message;
     message.bindings.reserve(typicalBindings);
-    message.version = body.integer();
+    message.version = static_cast<int32_t>(body.ownNumber(SnmpTag::Integer));
     message.community = asText(body.content(SnmpTag::OctetString));
     message.type = static_cast<PduType>(body.nextTag());
-    if (message.type < PduType::Get || message.type > PduType::Report)
+    if (message.type < PduType::Get || message.type > lastPduTag)
         return std::nullopt;
     Decoder pdu = body.nested(body.nextTag());
+    if (message.type >
+        PduType::Report) // Its layout is not known here, so that its receiver can only drop it.
+        return ok ? std::optional(std::move(message)) : std::nullopt;
     decodePduHead(pdu, message);
     for (Decoder bindings = pdu.nested(); bindings.more();) {
         Decoder pair = bindings.nested();

@@ -43,6 +43,12 @@ struct SnmpValue {
     bool isBytes() const {
         return tag == SnmpTag::OctetString || tag == SnmpTag::IpAddress || tag == SnmpTag::Opaque;
     }
+    /// Whether a number lies within the 32 bits that SNMPv1 gives its tag: signed for an Integer, unsigned
+    /// for the others.
+    bool fitsItsTag() const {
+        return tag == SnmpTag::Integer ? number >= INT32_MIN && number <= INT32_MAX
+                                       : number >= 0 && number <= UINT32_MAX;
+    }
     bool operator==(const SnmpValue&) const = default;
 };
 
@@ -53,7 +59,9 @@ struct VarBind {
 };
 
 /// SNMPv1 sends and receives the first five; the others are decoded only so that they can be told apart.
+/// A message may carry any other PDU tag up to `lastPduTag` too; only its type is then decoded.
 enum class PduType : uint8_t { Get = 0xA0, GetNext, Response, Set, Trap, GetBulk, Inform, TrapV2, Report };
+constexpr auto lastPduTag = static_cast<PduType>(0xBF);
 enum SnmpError : int32_t {
     ErrorNone = 0,
     ErrorTooBig,
@@ -86,7 +94,8 @@ struct SnmpMessage {
 /// Nothing when BER cannot express an identifier or a value, or the message exceeds a datagram.
 std::optional<Bytes> encodeSnmp(const SnmpMessage& message);
 bool isEncodable(const VarBind& binding);
-/// The version is reported, not judged.
+/// The version is reported, not judged. A number of the message's own that does not fit its 32 bits makes
+/// the message undecodable: it would pass for another.
 std::optional<SnmpMessage> decodeSnmp(ByteView datagram);
 
 }
