@@ -4,6 +4,7 @@
 #include "mapview/model/placement.h"
 
 #include <bitset>
+#include <set>
 
 namespace norvessa::mapview {
 
@@ -23,7 +24,8 @@ struct Cell {
     bool inside() const { return row >= 0 && row < gridCells && column >= 0 && column < gridCells; }
 };
 
-/// Cells outside it are never free and never marked.
+/// Cells outside it are never free and never marked. Beside its marks it knows where the symbols on the top
+/// row lie, also beyond the grid, so that nothing is put on them there.
 class Grid {
 public:
     bool isFree(Cell cell) const { return cell.inside() && !rows_[cell.row][cell.column]; }
@@ -38,6 +40,7 @@ public:
 
     /// An object that was dragged off the grid's points covers up to four cells.
     void markCovered(const MapObject& object) {
+        noteSymbol(object.place);
         const int below = (object.place.y - firstPlace.y) % gridPitch != 0;
         const int beside = (object.place.x - firstPlace.x) % gridPitch != 0;
         const Cell cell = Cell::of(object);
@@ -48,8 +51,15 @@ public:
 
     void put(MapObject& object, Point place) {
         object.place = place;
+        noteSymbol(place);
         mark(Cell::of(object));
         ++placements_;
+    }
+
+    /// True when the symbol of an object with a place would share a pixel with one at `x` on the top row.
+    bool isSymbolOnTopRow(int x) const {
+        const auto near = topRow_.lower_bound(x - symbolSize);
+        return near != topRow_.end() && *near <= x + symbolSize;
     }
 
     /// Puts the object there when the cell is free.
@@ -61,7 +71,14 @@ public:
     }
 
 private:
+    /// Symbols are drawn one pixel wider than `symbolSize`.
+    void noteSymbol(Point place) {
+        if (std::abs(place.y - firstPlace.y) <= symbolSize)
+            topRow_.insert(place.x);
+    }
+
     std::array<std::bitset<gridCells>, gridCells> rows_;
+    std::multiset<int> topRow_; ///< The x of every symbol that reaches into the top row.
     int placements_ = 0;
 };
 

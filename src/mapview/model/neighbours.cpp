@@ -98,12 +98,12 @@ bool placeBetween(Grid& grid, MapObject& bridge, Cell from, Cell to) {
 }
 
 bool bPlaceNeighbours(Grid& grid, MapObject& bridge, MapObject& segment, Cell from) {
-    if (bridge.placed() && segment.placed())
+    if (bridge.hasPlace() && segment.hasPlace())
         return false;
-    if (bridge.placed()) {
+    if (bridge.hasPlace()) {
         if (!placeBeyond(grid, segment, from, Cell::of(bridge)))
             vPlaceNear(grid, segment, Cell::of(bridge));
-    } else if (segment.placed()) {
+    } else if (segment.hasPlace()) {
         if (!placeBetween(grid, bridge, from, Cell::of(segment)))
             vPlaceNear(grid, bridge, from);
     } else {

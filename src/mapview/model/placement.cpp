@@ -10,7 +10,7 @@ class Placer {
 public:
     explicit Placer(MapModel& model) : model_(model) {
         model.forEachObject([this](const MapObject& object) {
-            if (object.placed())
+            if (object.hasPlace())
                 grid_.markCovered(object);
         });
         for (const tagSEGMENTREC& segment : model.segments) {
@@ -20,41 +20,38 @@ public:
         }
     }
 
-    /// Placement ends when no segment or bridge waits. A pass that places none of them gives the next one
-    /// that waits the first free cell, from which the next pass goes on.
-    void placeSegmentsAndBridges() {
+    /// The passes run until nothing waits. Where they would end, the switches take the cells that they are
+    /// given then. A pass that places none of the segments and bridges gives the next one that waits the
+    /// first free cell, from which the next pass goes on.
+    void placeAll() {
         // When the corner is taken, the first pass finds the segment a place on the top row.
-        if (!model_.segments.empty() && !model_.segments.front().placed())
+        if (!model_.segments.empty() && !model_.segments.front().hasPlace())
             grid_.offer(model_.segments.front(), Cell{0, 0});
-        while (MapObject* const waiting = nextWaiting()) {
+        bool switchesPlaced = false;
+        for (;;) {
             const int before = grid_.placements();
-            runPass();
-            if (grid_.placements() == before)
+            const bool done = runPass() == PassEnd::Done;
+            const bool stalled = grid_.placements() == before;
+            MapObject* const waiting = nextWaiting();
+            // With nothing left waiting, a further pass would place nothing and be done.
+            if (!switchesPlaced && (done || stalled || !waiting)) {
+                placeSwitches();
+                switchesPlaced = true;
+            }
+            if (!waiting)
+                break;
+            if (stalled)
                 placeOnFirstFreeCell(*waiting);
         }
-    }
-
-    /// Row by row in the empty rows below everything else. A switch for which they have no room left, or
-    /// which finds the last row taken, gets the first free cell.
-    void placeSwitches() {
-        int row = gridCells;
-        while (row > 0 && grid_.isRowEmpty(row - 1))
-            --row;
-        int next = row * gridCells; // Every cell from here on is free, until a switch takes it.
-        for (tagSWITCHREC& object : model_.switches) {
-            if (object.place.x != unplaced.x && object.place.y != unplaced.y)
-                continue;
-            if (next < gridCells * gridCells)
-                grid_.offer(object, Cell::numbered(next++));
-            else
+        for (tagSWITCHREC& object : model_.switches)
+            if (!object.hasPlace())
                 placeOnFirstFreeCell(object);
-        }
     }
 
 private:
     /// Segments before bridges; null when everything has a place.
     MapObject* nextWaiting() {
-        const auto waits = [](const MapObject& object) { return !object.placed(); };
+        const auto waits = [](const MapObject& object) { return !object.hasPlace(); };
         if (const auto segment = std::ranges::find_if(model_.segments, waits);
             segment != model_.segments.end())
             return &*segment;
@@ -62,19 +59,38 @@ private:
         return bridge != model_.bridges.end() ? &*bridge : nullptr;
     }
 
+    enum class PassEnd { TopRow, Skipped, Done };
+
     /// Walks the segments, placing around each placed one what it links to. An unplaced segment starts the
-    /// top row and ends the pass, unless the last attempt to place something made progress.
-    void runPass() {
+    /// top row and ends the pass, unless the last attempt to place something made progress: then it is
+    /// skipped.
+    PassEnd runPass() {
         bool progress = false;
+        bool skipped = false;
         for (size_t index = 0; index < model_.segments.size(); ++index) {
             tagSEGMENTREC& segment = model_.segments[index];
-            if (segment.placed()) {
+            if (segment.hasPlace()) {
                 progress = placeAround(index).value_or(progress);
             } else if (!progress) {
                 vPlaceOnTopRow(segment);
-                return;
+                return PassEnd::TopRow;
+            } else {
+                skipped = true;
             }
         }
+        return skipped ? PassEnd::Skipped : PassEnd::Done;
+    }
+
+    /// Row by row in the empty rows below what the passes placed. A switch for which they have no room left,
+    /// or which finds the last row taken, waits for the first free cell until everything else has a place.
+    void placeSwitches() {
+        int row = gridCells;
+        while (row > 0 && grid_.isRowEmpty(row - 1))
+            --row;
+        int next = row * gridCells; // Every cell from here on is free, until a switch takes it.
+        for (tagSWITCHREC& object : model_.switches)
+            if (!object.hasPlace() && next < gridCells * gridCells)
+                grid_.offer(object, Cell::numbered(next++));
     }
 
     /// The result of the last attempt to place a bridge entry's objects; none when the segment has no
@@ -98,13 +114,36 @@ private:
         vPlaceOnTopRow(object);
     }
 
-    void vPlaceOnTopRow(MapObject& segment) {
+    /// A segment right of the rightmost segment, and so a bridge or switch for which the grid has no cell;
+    /// further right while a symbol lies there. A row that has no room left to the right is searched from
+    /// its start, and when it is full, the rows below it.
+    void vPlaceOnTopRow(MapObject& object) {
         int rightmost = firstPlace.x - gridPitch;
         for (const tagSEGMENTREC& other : model_.segments)
-            rightmost = std::max(rightmost, other.place.x);
-        grid_.put(segment, {std::min(rightmost + gridPitch, farthestPlace), firstPlace.y});
-        if (const Cell cell = Cell::of(segment); cell.column != 0)
+            if (other.hasPlace())
+                rightmost = std::max(rightmost, other.place.x);
+        int x = std::min(rightmost + gridPitch, farthestPlace);
+        while (x <= farthestPlace && grid_.isSymbolOnTopRow(x))
+            x += gridPitch;
+        if (x <= farthestPlace)
+            grid_.put(object, {x, firstPlace.y});
+        else
+            placeOnFreePoint(object);
+        grid_.markCovered(object);
+        if (const Cell cell = Cell::of(object); cell.column != 0 && cell.row == 0)
             grid_.mark(cell.moved(0, 1));
+    }
+
+    /// The first of the grid's points, row by row, continued as far as a map file can hold places, on which
+    /// no symbol lies. A symbol keeps at most one point
+    /// from the others, and there are far more points than objects.
+    void placeOnFreePoint(MapObject& object) {
+        for (Point place = firstPlace; place.y <= farthestPlace; place = {firstPlace.x, place.y + gridPitch})
+            for (; place.x <= farthestPlace; place.x += gridPitch)
+                if (!model_.isSymbolOn(place)) {
+                    grid_.put(object, place);
+                    return;
+                }
     }
 
     MapModel& model_;
@@ -134,8 +173,7 @@ void vOrderSegments(MapModel& model) {
 
 void vPlaceObjects(MapModel& model) {
     Placer placer(model);
-    placer.placeSegmentsAndBridges();
-    placer.placeSwitches();
+    placer.placeAll();
 }
 
 }
