@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <set>
+#include <unordered_set>
 
 namespace norvessa::mapview {
 
@@ -56,6 +57,13 @@ public:
         ++placements_;
     }
 
+    enum class Search : uint8_t { Beyond, Between, Near, Pair };
+    /// Whether that search from `from` toward `to` was made and found no free cell.
+    bool foundNothing(Search search, Cell from, Cell to) const {
+        return fruitless_.contains(key(search, from, to));
+    }
+    void noteFoundNothing(Search search, Cell from, Cell to) { fruitless_.insert(key(search, from, to)); }
+
     /// True when the symbol of an object with a place would share a pixel with one at `x` on the top row.
     bool isSymbolOnTopRow(int x) const {
         const auto near = topRow_.lower_bound(x - symbolSize);
@@ -77,8 +85,17 @@ private:
             topRow_.insert(place.x);
     }
 
+    /// The cells of places that a map file can hold lie within 1024 of the grid.
+    static uint64_t key(Search search, Cell from, Cell to) {
+        uint64_t key = static_cast<uint64_t>(search);
+        for (const int part : {from.row, from.column, to.row, to.column})
+            key = key << 12 | (static_cast<uint64_t>(part + 1024) & 0xFFF);
+        return key;
+    }
+
     std::array<std::bitset<gridCells>, gridCells> rows_;
-    std::multiset<int> topRow_; ///< The x of every symbol that reaches into the top row.
+    std::unordered_set<uint64_t> fruitless_; ///< The searches that found no free cell.
+    std::multiset<int> topRow_;              ///< The x of every symbol that reaches into the top row.
     int placements_ = 0;
 };
 

@@ -1,22 +1,56 @@
 // Ordering the segments, and the passes that place them.
 #include "mapview/model/grid.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace norvessa::mapview {
 namespace {
 
+/// Over the bytes that an address compares by.
+struct AddressHash {
+    size_t operator()(const tagNETADDR& address) const {
+        size_t hash = address.family;
+        for (const uint8_t byte : address.bytes())
+            hash = hash * 131 + byte;
+        return hash;
+    }
+};
+using SegmentIndexes = std::unordered_map<tagNETADDR, int, AddressHash>;
+
+/// The index of the first segment with each address, as iFindSegment gives it; a build looks up every bridge
+/// entry, tens of thousands on a large map.
+SegmentIndexes firstIndexes(const std::vector<tagSEGMENTREC>& segments) {
+    SegmentIndexes indexOf;
+    for (size_t index = 0; index < segments.size(); ++index)
+        indexOf.emplace(segments[index].address, static_cast<int>(index));
+    return indexOf;
+}
+
+/// What the passes know of a bridge entry.
+struct Entry {
+    static constexpr uint8_t bothPlaced = 3;
+    int target = -1; ///< The index of the entry's segment, or -1.
+    /// Which of bridge (1) and segment (2) had a place when the search found no cell; bothPlaced for none.
+    uint8_t foundNothing = bothPlaced;
+};
+
 class Placer {
 public:
     explicit Placer(MapModel& model) : model_(model) {
+        const SegmentIndexes indexOf = firstIndexes(model.segments);
         model.forEachObject([this](const MapObject& object) {
             if (object.hasPlace())
                 grid_.markCovered(object);
         });
         for (const tagSEGMENTREC& segment : model.segments) {
-            std::vector<int>& targets = targets_.emplace_back();
-            for (const tagSEGBRIDGEREC& entry : segment.entries)
-                targets.push_back(iFindSegment(model, entry.segment));
+            std::vector<Entry>& entries = entries_.emplace_back();
+            std::vector<uint16_t>& waiting = waiting_.emplace_back();
+            for (const tagSEGBRIDGEREC& entry : segment.entries) {
+                const auto found = indexOf.find(entry.segment);
+                entries.push_back({found == indexOf.end() ? -1 : found->second});
+                if (entries.back().target >= 0)
+                    waiting.push_back(static_cast<uint16_t>(entries.size() - 1));
+            }
         }
     }
 
@@ -94,16 +128,41 @@ private:
     }
 
     /// The result of the last attempt to place a bridge entry's objects; none when the segment has no
-    /// entries.
+    /// entries. Only the entries that still wait are tried again: for the others the attempt would place
+    /// nothing and come out false.
     std::optional<bool> placeAround(size_t index) {
         const tagSEGMENTREC& segment = model_.segments[index];
-        std::optional<bool> progress;
-        for (size_t i = 0; i < segment.entries.size(); ++i) {
-            const int target = targets_[index][i];
-            progress = target >= 0 && bPlaceNeighbours(grid_, model_.bridges[segment.entries[i].bridge],
-                                                       model_.segments[target], Cell::of(segment));
+        if (segment.entries.empty())
+            return std::nullopt;
+        bool progress = false;
+        std::vector<uint16_t>& waiting = waiting_[index];
+        size_t kept = 0;
+        for (const uint16_t i : waiting) {
+            const bool result = placeEntry(segment, entries_[index][i], segment.entries[i]);
+            if (result)
+                waiting[kept++] = i;
+            if (i + 1u == segment.entries.size())
+                progress = result;
         }
+        waiting.resize(kept);
         return progress;
+    }
+
+    /// False when the bridge and the segment have a place. A search that found no cell is not made again for
+    /// the same objects without a place: cells are only ever marked, so it would find none again.
+    bool placeEntry(const tagSEGMENTREC& from, Entry& entry, const tagSEGBRIDGEREC& link) {
+        tagBRIDGEREC& bridge = model_.bridges[link.bridge];
+        tagSEGMENTREC& segment = model_.segments[entry.target];
+        const uint8_t search = (bridge.hasPlace() ? 1 : 0) | (segment.hasPlace() ? 2 : 0);
+        if (search == Entry::bothPlaced)
+            return false;
+        if (entry.foundNothing == search)
+            return true;
+        const int before = grid_.placements();
+        bPlaceNeighbours(grid_, bridge, segment, Cell::of(from));
+        if (grid_.placements() == before)
+            entry.foundNothing = search;
+        return true;
     }
 
     /// Row by row from the top; on a full grid, the top row beyond the rightmost segment.
@@ -148,7 +207,10 @@ private:
 
     MapModel& model_;
     Grid grid_;
-    std::vector<std::vector<int>> targets_; ///< For each bridge entry, the index of its segment or -1.
+    /// For each segment, one for each bridge entry.
+    std::vector<std::vector<Entry>> entries_;
+    /// For each segment, the indices of the entries whose objects may still need a place.
+    std::vector<std::vector<uint16_t>> waiting_;
 };
 
 }
@@ -159,15 +221,19 @@ void vOrderSegments(MapModel& model) {
                              [](const tagSEGMENTREC& segment) { return segment.entries.size(); });
     if (const int placeholder = iFindSegment(model, tagNETADDR::fromIp(0)); placeholder > 0)
         std::rotate(segments.begin(), segments.begin() + placeholder, segments.begin() + placeholder + 1);
-    std::map<tagNETADDR, size_t> indexOf;
-    for (size_t index = 0; index < segments.size(); ++index)
-        indexOf.emplace(segments[index].address, index);
+    const SegmentIndexes indexOf = firstIndexes(segments);
+    // Each entry is looked up once, not at every comparison.
+    std::vector<std::pair<int, tagSEGBRIDGEREC>> sorted;
     for (tagSEGMENTREC& segment : segments) {
-        if (!std::ranges::all_of(segment.entries,
-                                 [&](const auto& entry) { return indexOf.contains(entry.segment); }))
-            return;
-        std::ranges::stable_sort(segment.entries, {},
-                                 [&](const auto& entry) { return indexOf.at(entry.segment); });
+        sorted.clear();
+        for (const tagSEGBRIDGEREC& entry : segment.entries) {
+            const auto found = indexOf.find(entry.segment);
+            if (found == indexOf.end())
+                return;
+            sorted.emplace_back(found->second, entry);
+        }
+        std::ranges::stable_sort(sorted, {}, &std::pair<int, tagSEGBRIDGEREC>::first);
+        std::ranges::transform(sorted, segment.entries.begin(), &std::pair<int, tagSEGBRIDGEREC>::second);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "mapview/replies.h"
 #include "support/fixture.h"
 
+#include <numeric>
 #include <random>
 #include <set>
 
@@ -165,11 +166,19 @@ TEST_F(Placement, SwitchesAndWhatIsNewGoWhereTheRulesPutThem) {
         expectNoneOnAnother(before, model, what);
     }
     for (const int count : {128, 200, 255}) {
-        const std::string what = "star of " + std::to_string(count);
-        model = {};
-        build(treeOf(count, [](int) { return 1; }), switches(3));
-        expectPlacesOfTheRules(before, model, what);
-        expectNoneOnAnother(before, model, what);
+        std::vector<int> all(count);
+        std::iota(all.begin(), all.end(), 1);
+        const std::pair<std::string, tagTOPOREPLY> stars[] = {
+            {"star of bridges", treeOf(count, [](int) { return 1; })},
+            {"star of one bridge", {.bridges = {bridge(1, all)}}},
+        };
+        for (const auto& [shape, reply] : stars) {
+            const std::string what = shape + " to " + std::to_string(count) + " segments";
+            model = {};
+            build(reply, switches(3));
+            expectPlacesOfTheRules(before, model, what);
+            expectNoneOnAnother(before, model, what);
+        }
     }
 }
 
