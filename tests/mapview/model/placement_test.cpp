@@ -158,9 +158,11 @@ TEST_F(Placement, SwitchesAndWhatIsNewGoWhereTheRulesPutThem) {
         model = {};
         build(randomTree(seed, 60 + static_cast<int>(seed % 5) * 30, 1 + static_cast<int>(seed % 4)),
               switches(3));
+        // Half of the operators keep to the top rows, so that the last rows stay empty.
         std::mt19937 random(seed);
-        std::uniform_int_distribution<int> anywhere(1, 49 * 76 + 36);
-        model.forEachObject([&](MapObject& object) { object.place = {anywhere(random), anywhere(random)}; });
+        std::uniform_int_distribution<int> across(1, 49 * 76 + 36);
+        std::uniform_int_distribution<int> down(1, (seed % 2 ? 14 : 49) * 76 + 36);
+        model.forEachObject([&](MapObject& object) { object.place = {across(random), down(random)}; });
         build(randomTree(seed, 255, 1 + static_cast<int>(seed % 4)), switches(6));
         expectPlacesOfTheRules(before, model, what);
         expectNoneOnAnother(before, model, what);
