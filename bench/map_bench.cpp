@@ -1,10 +1,12 @@
-// The largest map, of 255 segments and 254 bridges: building it from a reply, and painting it.
+// The largest maps of 255 segments: a binary tree of 254 bridges, and a star, one bridge with a port on each
+// segment. Building them from a reply, and painting them.
 #include "mapview/replies.h"
 #include "mapview/segmap/drawing.h"
 #include "mapview/segmap/frame_view.h"
 #include "services/layoutq/reply_block.h"
 
 #include <benchmark/benchmark.h>
+#include <numeric>
 
 namespace norvessa::test {
 namespace {
@@ -13,24 +15,34 @@ using namespace mapview;
 
 constexpr int segments = 255;
 constexpr Size window{1920, 1080};
+constexpr int64_t oneToOne = 2; ///< The index of 1:1 in zoomScales.
+
+/// 0 the binary tree, 1 the star.
+tagTOPOREPLY largestMap(int64_t star) {
+    if (star == 0)
+        return treeOf(segments);
+    std::vector<int> all(segments);
+    std::iota(all.begin(), all.end(), 1);
+    return {.bridges = {bridge(1, all)}};
+}
 
 void buildAndPlace(benchmark::State& state) {
-    const Bytes block = encodeTopologyReply(treeOf(segments));
+    const Bytes block = encodeTopologyReply(largestMap(state.range()));
     for (auto _ : state) {
         MapModel model;
         benchmark::DoNotOptimize(mergeTopology(model, *parseTopologyReply(block), {}));
     }
 }
-BENCHMARK(buildAndPlace)->Unit(benchmark::kMillisecond);
+BENCHMARK(buildAndPlace)->ArgName("star")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
-/// The argument is an index into zoomScales.
+/// The arguments: the shape of largestMap, and an index into zoomScales.
 void repaint(benchmark::State& state) {
     tagMAPWINDOW map;
-    std::ignore = mergeTopology(map.model, treeOf(segments), {});
+    std::ignore = mergeTopology(map.model, largestMap(state.range(0)), {});
     measureLabels(map.model);
     map.model.forEachObject([](MapObject& object) { object.include = Included; });
     map.linkLabels = true;
-    map.view = {.zoom = zoomScales[state.range()], .client = window};
+    map.view = {.zoom = zoomScales[state.range(1)], .client = window};
     Icons icons;
     QImage screen(window.width, window.height, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -39,7 +51,11 @@ void repaint(benchmark::State& state) {
         vPaintMap(painter, icons, map);
     }
 }
-BENCHMARK(repaint)->DenseRange(0, std::size(zoomScales) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(repaint)
+    ->ArgNames({"star", "zoom"})
+    ->ArgsProduct({{0}, benchmark::CreateDenseRange(0, std::size(zoomScales) - 1, 1)})
+    ->Args({1, oneToOne})
+    ->Unit(benchmark::kMillisecond);
 
 }
 }

@@ -50,11 +50,11 @@ void exchangeAddresses(MapModel& model, const tagNETADDR a, const tagNETADDR b) 
         address = address == a ? b : address == b ? a : address;
     };
     for (tagBRIDGEREC& bridge : model.bridges)
-        if (bridge.placed())
+        if (bridge.hasPlace())
             for (tagPORTREC& port : bridge.ports)
                 exchange(port.link.segment);
     for (tagSEGMENTREC& segment : model.segments) {
-        if (!segment.placed())
+        if (!segment.hasPlace())
             continue;
         exchange(segment.address);
         for (tagSEGBRIDGEREC& entry : segment.entries)
@@ -158,7 +158,8 @@ void takeMembers(MapModel& model, const tagTOPOREPLY& reply) {
 }
 
 /// A network of one segment is reported as a placeholder bridge to a placeholder segment. On a new map
-/// the real segment then takes the corner; later it stays where the operator put it.
+/// the real segment then takes the corner, unless a switch is there already; later it stays where the
+/// operator put it.
 void dropPlaceholders(MapModel& model, const tagTOPOREPLY& reply, bool newMap) {
     const bool single = (model.bridges.size() == 1 && model.segments.size() == 2) ||
                         (reply.bridges.size() == 1 && reply.segments.size() == 1);
@@ -173,7 +174,7 @@ void dropPlaceholders(MapModel& model, const tagTOPOREPLY& reply, bool newMap) {
         return;
     vRemoveBridge(model, model.bridges.size() - 1);
     vRemoveSegment(model, 0);
-    if (newMap && !model.segments.empty())
+    if (newMap && !model.segments.empty() && !model.isSymbolOn(firstPlace))
         model.segments.front().place = firstPlace;
 }
 

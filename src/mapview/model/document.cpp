@@ -38,7 +38,7 @@ bool tagMAPWINDOW::isAddressableObjectSelected() const {
 Point tagMAPWINDOW::scrollLimit() const {
     Point limit{std::max(gridCells, view.scroll.x), std::max(gridCells, view.scroll.y)};
     model.forEachObject([&](const MapObject& object) {
-        if (object.placed()) {
+        if (object.hasPlace()) {
             limit.x = std::max(limit.x, (object.place.x - firstPlace.x) / gridPitch + 1);
             limit.y = std::max(limit.y, (object.place.y - firstPlace.y) / gridPitch + 1);
         }

@@ -4,6 +4,8 @@
 #include "mapview/model/placement.h"
 
 #include <bitset>
+#include <set>
+#include <unordered_set>
 
 namespace norvessa::mapview {
 
@@ -23,7 +25,8 @@ struct Cell {
     bool inside() const { return row >= 0 && row < gridCells && column >= 0 && column < gridCells; }
 };
 
-/// Cells outside it are never free and never marked.
+/// Cells outside it are never free and never marked. Beside its marks it knows where the symbols on the top
+/// row lie, also beyond the grid, so that nothing is put on them there.
 class Grid {
 public:
     bool isFree(Cell cell) const { return cell.inside() && !rows_[cell.row][cell.column]; }
@@ -38,6 +41,7 @@ public:
 
     /// An object that was dragged off the grid's points covers up to four cells.
     void markCovered(const MapObject& object) {
+        noteSymbol(object.place);
         const int below = (object.place.y - firstPlace.y) % gridPitch != 0;
         const int beside = (object.place.x - firstPlace.x) % gridPitch != 0;
         const Cell cell = Cell::of(object);
@@ -48,8 +52,22 @@ public:
 
     void put(MapObject& object, Point place) {
         object.place = place;
+        noteSymbol(place);
         mark(Cell::of(object));
         ++placements_;
+    }
+
+    enum class Search : uint8_t { Beyond, Between, Near, Pair };
+    /// Whether that search from `from` toward `to` was made and found no free cell.
+    bool foundNothing(Search search, Cell from, Cell to) const {
+        return fruitless_.contains(key(search, from, to));
+    }
+    void noteFoundNothing(Search search, Cell from, Cell to) { fruitless_.insert(key(search, from, to)); }
+
+    /// True when the symbol of an object with a place would share a pixel with one at `x` on the top row.
+    bool isSymbolOnTopRow(int x) const {
+        const auto near = topRow_.lower_bound(x - symbolSize);
+        return near != topRow_.end() && *near <= x + symbolSize;
     }
 
     /// Puts the object there when the cell is free.
@@ -61,7 +79,23 @@ public:
     }
 
 private:
+    /// Symbols are drawn one pixel wider than `symbolSize`.
+    void noteSymbol(Point place) {
+        if (std::abs(place.y - firstPlace.y) <= symbolSize)
+            topRow_.insert(place.x);
+    }
+
+    /// The cells of places that a map file can hold lie within 1024 of the grid.
+    static uint64_t key(Search search, Cell from, Cell to) {
+        uint64_t key = static_cast<uint64_t>(search);
+        for (const int part : {from.row, from.column, to.row, to.column})
+            key = key << 12 | (static_cast<uint64_t>(part + 1024) & 0xFFF);
+        return key;
+    }
+
     std::array<std::bitset<gridCells>, gridCells> rows_;
+    std::unordered_set<uint64_t> fruitless_; ///< The searches that found no free cell.
+    std::multiset<int> topRow_;              ///< The x of every symbol that reaches into the top row.
     int placements_ = 0;
 };
 

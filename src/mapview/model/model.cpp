@@ -11,6 +11,16 @@ Rect MapObject::labelRect() const {
     return {left, below, left + labelText.width + 1, below + 2 + labelText.height};
 }
 
+bool MapModel::isSymbolOn(Point place) const {
+    bool found = false;
+    // Symbols are drawn one pixel wider than symbolSize.
+    forEachObject([&](const MapObject& object) {
+        found = found || (object.hasPlace() && std::abs(object.place.x - place.x) <= symbolSize &&
+                          std::abs(object.place.y - place.y) <= symbolSize);
+    });
+    return found;
+}
+
 int iFindSegment(const MapModel& model, const tagNETADDR& address) {
     // Comparing the four bytes first settles nearly every case, and a build asks thousands of times.
     const auto found = std::ranges::find_if(model.segments, [&](const tagSEGMENTREC& segment) {

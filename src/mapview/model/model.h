@@ -56,7 +56,8 @@ struct MapObject {
     IncludeFlag include = Excluded;
     Size labelText; ///< As the view measured it; nothing for an object without a label.
 
-    bool placed() const { return place != unplaced; }
+    /// An object whose x or y is the mark of no place lies outside every view, so it is given a place.
+    bool hasPlace() const { return place.x != unplaced.x && place.y != unplaced.y; }
     bool included() const { return include == Included; }
     bool red() const { return status == StatusCritical || status == StatusTrapRed; }
     Point centre() const { return {place.x + symbolSize / 2, place.y + symbolSize / 2}; }
@@ -125,6 +126,8 @@ struct MapModel {
 
     /// Switches do not count.
     bool empty() const { return bridges.empty() && segments.empty(); }
+    /// True when the symbol of an object with a place would share a pixel with one at `place`.
+    bool isSymbolOn(Point place) const;
 
     /// Segments, then bridges, then switches.
     void forEachObject(auto action) { visit(*this, action); }

@@ -13,23 +13,25 @@ int direction(int from, int to) {
 }
 
 /// Tries steps from a cell until `take` accepts one. `reach` is how many times a step must fit into the grid.
-void searchAround(Cell from, int reach, auto take) {
+bool searchAround(Cell from, int reach, auto take) {
     if (std::ranges::any_of(firstSteps, take))
-        return;
+        return true;
     for (int i = 0; i < fanSteps; ++i) {
         const bool fitsAcross = from.row + reach < gridCells && from.column + reach * (2 + i) < gridCells;
         if (take(fitsAcross ? Cell{1, 2 + i} : Cell{2 + i, 1}))
-            return;
+            return true;
     }
+    return false;
 }
 
-void vPlaceNear(Grid& grid, MapObject& object, Cell near) {
-    searchAround(near, 1, [&](Cell step) { return grid.offer(object, near.moved(step.row, step.column)); });
+bool vPlaceNear(Grid& grid, MapObject& object, Cell near) {
+    return searchAround(near, 1,
+                        [&](Cell step) { return grid.offer(object, near.moved(step.row, step.column)); });
 }
 
 /// The bridge one step away and its segment two, in a straight line.
-void placePair(Grid& grid, MapObject& bridge, MapObject& segment, Cell from) {
-    searchAround(from, 2, [&](Cell step) {
+bool placePair(Grid& grid, MapObject& bridge, MapObject& segment, Cell from) {
+    return searchAround(from, 2, [&](Cell step) {
         const Cell far = from.moved(2 * step.row, 2 * step.column);
         return grid.isFree(far) && grid.offer(bridge, from.moved(step.row, step.column)) &&
                grid.offer(segment, far);
@@ -95,19 +97,39 @@ bool placeBetween(Grid& grid, MapObject& bridge, Cell from, Cell to) {
     return from != to && placeOnLine(grid, bridge, from, to);
 }
 
+/// Runs a search unless the same one found no cell before; cells are only ever marked, so it would find none
+/// again. On a star every segment searches around the one bridge for each segment that has no place yet.
+bool unlessFoundNothing(Grid& grid, Grid::Search search, Cell from, Cell to, auto find) {
+    if (grid.foundNothing(search, from, to))
+        return false;
+    if (find())
+        return true;
+    grid.noteFoundNothing(search, from, to);
+    return false;
+}
+
 }
 
 bool bPlaceNeighbours(Grid& grid, MapObject& bridge, MapObject& segment, Cell from) {
-    if (bridge.placed() && segment.placed())
+    if (bridge.hasPlace() && segment.hasPlace())
         return false;
-    if (bridge.placed()) {
-        if (!placeBeyond(grid, segment, from, Cell::of(bridge)))
-            vPlaceNear(grid, segment, Cell::of(bridge));
-    } else if (segment.placed()) {
-        if (!placeBetween(grid, bridge, from, Cell::of(segment)))
-            vPlaceNear(grid, bridge, from);
+    const auto near = [&](MapObject& object, Cell cell) {
+        unlessFoundNothing(grid, Grid::Search::Near, cell, cell,
+                           [&] { return vPlaceNear(grid, object, cell); });
+    };
+    if (bridge.hasPlace()) {
+        const Cell at = Cell::of(bridge);
+        if (!unlessFoundNothing(grid, Grid::Search::Beyond, from, at,
+                                [&] { return placeBeyond(grid, segment, from, at); }))
+            near(segment, at);
+    } else if (segment.hasPlace()) {
+        const Cell at = Cell::of(segment);
+        if (!unlessFoundNothing(grid, Grid::Search::Between, from, at,
+                                [&] { return placeBetween(grid, bridge, from, at); }))
+            near(bridge, from);
     } else {
-        placePair(grid, bridge, segment, from);
+        unlessFoundNothing(grid, Grid::Search::Pair, from, from,
+                           [&] { return placePair(grid, bridge, segment, from); });
     }
     return true;
 }

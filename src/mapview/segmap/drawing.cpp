@@ -85,7 +85,7 @@ std::vector<Link> linksOf(const MapModel& model) {
     for (const tagBRIDGEREC& bridge : model.bridges)
         for (const tagPORTREC& port : bridge.ports)
             if (const int index = iFindSegment(model, port.link.segment);
-                index >= 0 && bridge.placed() && model.segments[index].placed())
+                index >= 0 && bridge.hasPlace() && model.segments[index].hasPlace())
                 links.push_back({port, {toQt(bridge.centre()), toQt(model.segments[index].centre())}});
     return links;
 }
@@ -126,7 +126,7 @@ void drawLinkLabel(QPainter& painter, const Link& link, const QFontMetrics& metr
 }
 
 void drawObject(QPainter& painter, Icons& icons, const auto& object, const DrawingStyle& style) {
-    if (!object.placed() || !style.range.contains(object.place))
+    if (!object.hasPlace() || !style.range.contains(object.place))
         return;
     const Symbol symbol = symbolOf(object, style.medium);
     const QPoint place = toQt(object.place);
@@ -217,7 +217,7 @@ void drawMap(QPainter& painter, Icons& icons, const MapModel& model, const Drawi
 QRect drawnExtent(const MapModel& model, const DrawingStyle& style) {
     QRect extent;
     model.forEachObject([&](const MapObject& object) {
-        if (object.placed())
+        if (object.hasPlace())
             extent |= QRect(toQt(object.place), squareSize) | toQt(object.labelRect());
     });
     const QFontMetrics metrics(mapFont(linkLabelPixels));

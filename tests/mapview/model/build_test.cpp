@@ -19,7 +19,7 @@ Point cell(int row, int column) {
 
 size_t unplacedObjects(const MapModel& model) {
     size_t count = 0;
-    model.forEachObject([&](const MapObject& object) { count += !object.placed(); });
+    model.forEachObject([&](const MapObject& object) { count += !object.hasPlace(); });
     return count;
 }
 
@@ -195,7 +195,7 @@ TEST_F(MapBuild, ANewBestConnectedSegmentDoesNotHideWhatIsInTheCorner) {
     merge({bridge(1, {1, 2}), bridge(2, {3, 2}), bridge(3, {3, 4}), bridge(4, {3, 5})});
     EXPECT_EQ(segment(1).place, cell(0, 0));
     EXPECT_EQ(segment(3).place, cell(0, 3));
-    model.forEachObject([](const MapObject& object) { EXPECT_TRUE(object.placed()); });
+    model.forEachObject([](const MapObject& object) { EXPECT_TRUE(object.hasPlace()); });
 }
 
 TEST_F(MapBuild, AValidationMarksWhatWentAndCameAndKeepsTheOperatorsWork) {
@@ -205,7 +205,7 @@ TEST_F(MapBuild, AValidationMarksWhatWentAndCameAndKeepsTheOperatorsWork) {
     for (int round = 0; round < 2; ++round) {
         merge({bridge(1, {1, 2, 4})});
         EXPECT_EQ(segment(2).place, (Point{700, 301}));
-        EXPECT_TRUE(segment(2).included() && !segment(2).red() && segment(4).placed());
+        EXPECT_TRUE(segment(2).included() && !segment(2).red() && segment(4).hasPlace());
         EXPECT_EQ(model.bridges[0].ports[1].state, LinkPresent);
         EXPECT_EQ(model.bridges[0].ports[2].state, round == 0 ? LinkNew : LinkPresent);
         EXPECT_EQ(model.bridges[1].ports[0].state, LinkMissing);

@@ -52,7 +52,7 @@ TEST(MapFile, BothVersionsAreRead) {
                   std::tuple(segmentNo(9), 1, "A"));
         EXPECT_EQ(first.entries,
                   (std::vector<tagSEGBRIDGEREC>{{0, segmentNo(2)}, {0, address("255.255.255.255")}}));
-        EXPECT_FALSE(map.model.segments.at(1).placed());
+        EXPECT_FALSE(map.model.segments.at(1).hasPlace());
         ASSERT_EQ(map.model.switches.size(), withSwitch);
         for (const tagSWITCHREC& object : map.model.switches)
             EXPECT_EQ(std::tuple(object.name, object.status, object.place),
