@@ -36,8 +36,11 @@ std::string storedValue(std::string_view value) {
 
 /// A NUL ends a line, where SimpleIni would stop reading and a save would drop all that follows. A line that
 /// opens a section and never closes it is dropped, as a save would drop it: SimpleIni would take the lines
-/// after it for the rest of that section's name. The keys after it stay in the section before.
+/// after it for the rest of that section's name. The keys after it stay in the section before. A byte order
+/// mark is no part of the first line.
 std::string readable(std::string text) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
     std::ranges::replace(text, '\0', '\n');
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find_first_of("\r\n", start), text.size());

@@ -78,6 +78,15 @@ TEST_F(Files, ANulByteInAnIniFileEndsALineAndHidesNoSettingAfterIt) {
     EXPECT_EQ(readFile("nul.ini"), "[a]\r\nk=new\r\nj=2\r\n\r\n[b]\r\nx=3\r\n");
 }
 
+TEST_F(Files, ALineThatOpensASectionWithoutClosingItLosesNoKeyAfterIt) {
+    ASSERT_TRUE(replaceFile("broken.ini", "\xEF\xBB\xBF[open\r\nk=1\r\n[a]\r\nj=2\r\n[  \r\nx]\r\nm=3\r\n"));
+    const IniFile ini("broken.ini");
+    EXPECT_EQ(ini.text("", "k"), "1");
+    EXPECT_EQ(ini.text("a", "j"), "2");
+    EXPECT_EQ(ini.text("a", "m"), "3");
+    EXPECT_THAT(ini.sections(), ElementsAre("", "a"));
+}
+
 TEST_F(Files, AValueThatIsSetReadsBackTheSameAfterASave) {
     const std::vector<std::string> values = {" a\"b ", "\"\"", "\"x\"", "\"",  "\" a \"", "\"a\" \"b\"", "  ",
                                              "\t\"\t", ";c",   "#c",    "[s]", "=",       "a=b",         ""};
