@@ -112,6 +112,7 @@ TEST_F(Outside, ScankitStepsNoFurtherThanTheLastAddressAndWritesNoEntryThatItCan
     ASSERT_FALSE(program.empty());
     const std::string input = (work.path() / "limits.ini").string();
     ASSERT_TRUE(replaceFile(input, "[IPXDiscoveryList]\nTotalIPXServers=0\n"));
+    fs::create_directory(work.path() / "home");
     const Finished done = run({program, input}, {{"NORVESSA_HOME", work.path() / "home"}});
     EXPECT_EQ(done.status, 0) << done.errors;
     EXPECT_THAT(
@@ -121,7 +122,8 @@ TEST_F(Outside, ScankitStepsNoFurtherThanTheLastAddressAndWritesNoEntryThatItCan
                     "last of 10.1.2.200/26: 10.1.2.255", "server of 60 characters: -1002, read back 0",
                     "server of 48 characters: 1, read back 1", "server of 0 characters: -1002, read back 1",
                     "server of 7 characters: -1002, read back 1", "type of 60 characters: -1002, read back 0",
-                    "preferred type of 60 characters: 0, read back 0", "routers: -1002, read back 0"));
+                    "preferred type of 60 characters: 0, read back 0", "routers: -1002, read back 0",
+                    "schedule 1 0, read back 15 -1 -1"));
     EXPECT_THAT(readTextFile(input).value_or(""),
                 Not(HasSubstr("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVW")));
 }

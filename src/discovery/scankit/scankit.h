@@ -299,6 +299,7 @@ int16_t UIUPDATEINIFILESTR(uint16_t section, uint16_t key, const char* text);
 int16_t ULGETMAXRANGEFROMINIFILE(uint32_t* range);
 /* -1 means "not set". A time of day wins over an interval. */
 int16_t UIGETSCHEDULERDATA(int16_t* interval, int16_t* hour, int16_t* minute);
+/* Fails, leaving the file, for a time of day outside 0:00 to 24:59, which reading would pass over. */
 int16_t UIUPDATESCHEDULERDATA(int16_t interval, int16_t hour, int16_t minute);
 
 /* The settings of nmcore.ini that discovery needs. */

@@ -1,5 +1,6 @@
 /* SCANKIT's edges, from a program outside the suite: scankit_limits INPUT-FILE
- * Steps past the last address, and hands the list writers entries that the readers could not give back. */
+ * Steps past the last address, and hands the writers entries and times that the readers could not give back.
+ * The home must exist. */
 #include <norvessa/scankit.h>
 
 #include <stdio.h>
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     HGLOBAL block;
     uint16_t count = 99;
     HGLOBAL list = 0;
+    int16_t interval, hour, minute;
     void* bytes;
     if (argc != 2)
         return 2;
@@ -101,5 +103,12 @@ int main(int argc, char** argv) {
     IGETALLROUTERSFROMINPUTFILE(argv[1], &count, &list);
     UIFREEDISCBLOCK(list);
     printf(", read back %u\n", count);
+
+    /* A schedule of 15 minutes, then a time of day that no reading takes. */
+    printf("schedule %d", UIUPDATESCHEDULERDATA(15, -1, -1));
+    printf(" %d", UIUPDATESCHEDULERDATA(-1, 25, 0));
+    if (UIGETSCHEDULERDATA(&interval, &hour, &minute))
+        printf(", read back %d %d %d", interval, hour, minute);
+    printf("\n");
     return 0;
 }
