@@ -104,7 +104,7 @@ TEST_F(Outside, AProgramBuiltThroughPkgConfigStartsFromAnywhereAndFindsTheAttrib
     // The records that hold pointers grow by 4 bytes for each on 64-bit machines, as docs/probelnk.md says.
     EXPECT_THAT(splitWords(done.output, "\n"),
                 ElementsAre("etherStatsPkts 5", "channelMatches 133", "sysName 174", "none 0", "sysName 174",
-                            "sizes 24 1730 12 36 1876"));
+                            "sizes 24 1730 12 36 1876", "long get 0"));
 }
 
 TEST_F(Outside, ScankitStepsNoFurtherThanTheLastAddressAndWritesNoEntryThatItCannotRead) {

@@ -1,6 +1,6 @@
 /* PROBELNK's attribute table and record sizes, from a program outside the suite: probelnk_table TABLE NAME...
- * Looks each name up in the installed attribute table, then gives the sizes of the records that hold
- * pointers. */
+ * Looks each name up in the installed attribute table, gives the sizes of the records that hold pointers, and
+ * tries a request longer than a message may be. */
 #include <norvessa/probelnk.h>
 
 #include <stdio.h>
@@ -17,6 +17,25 @@ static int idOf(FILE* table, const char* name) {
     return 0;
 }
 
+/* A GET of 72 names whose instances are long: a message of more than 4,096 bytes, which is not sent. */
+static int getOfLongNames(void) {
+    static tagNAMEVALUE names;
+    static uint32_t instance[15];
+    tagPROBETARGET target;
+    int i;
+    memset(&target, 0, sizeof target);
+    strcpy(target.host, "127.0.0.1");
+    for (i = 0; i < 15; ++i)
+        instance[i] = 0xFFFFFFFFu;
+    names.count = NV_MAX_ENTRIES;
+    for (i = 0; i < NV_MAX_ENTRIES; ++i) {
+        names.entries[i].attribute = ATTR_channelDescription;
+        names.entries[i].instanceCount = 15;
+        names.entries[i].instance = instance;
+    }
+    return _SNMP_INITILIZE() ? _SNMP_GET(NULL, &names, NULL, &target) : -1;
+}
+
 int main(int argc, char** argv) {
     int i;
     FILE* table;
@@ -29,5 +48,6 @@ int main(int argc, char** argv) {
     printf("sizes %u %u %u %u %u\n", (unsigned)sizeof(tagNVENTRY), (unsigned)sizeof(tagNAMEVALUE),
            (unsigned)sizeof(tagFILTERADDR), (unsigned)sizeof(tagCHANNELGROUP),
            (unsigned)sizeof(tagCHANNELDESC));
+    printf("long get %d\n", getOfLongNames());
     return 0;
 }
