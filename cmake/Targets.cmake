@@ -13,6 +13,21 @@ endfunction()
 # in lib/norvessa/, which no program outside the suite links.
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN/../lib/norvessa")
 
+# The pkg-config file of a public library, written when it is installed: it names the prefix that it is
+# installed to as an absolute path, and links with a RUNPATH to it, so that a program built with it starts from
+# anywhere.
+function(norvessa_install_pkgconfig name description)
+  set(NV_INSTALL_PREFIX "@NV_INSTALL_PREFIX@") # filled in at install time
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/library.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc.in @ONLY)
+  # Written straight to its place, since installs into several prefixes may run at once.
+  install(CODE "
+    get_filename_component(NV_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
+    set(target \"\${NV_INSTALL_PREFIX}/lib/pkgconfig/${name}.pc\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${target}\")
+    configure_file(\"${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc.in\" \"\$ENV{DESTDIR}\${target}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${target}\")")
+endfunction()
+
 # norvessa_library(name [PUBLIC_HEADER description] [USES public...] [PRIVATE private...] [SOURCES files...])
 # The shared object lib<name>.so, from SOURCES or else from every .cpp file of the folder. With
 # PUBLIC_HEADER it is one of the libraries for programs outside the suite: <name>.h of the folder is
@@ -29,9 +44,7 @@ function(norvessa_library name)
     set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/norvessa")
     install(TARGETS ${name} LIBRARY DESTINATION lib)
     install(FILES ${name}.h DESTINATION include/norvessa)
-    set(description ${arg_PUBLIC_HEADER})
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/library.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION lib/pkgconfig)
+    norvessa_install_pkgconfig(${name} "${arg_PUBLIC_HEADER}")
   else()
     set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
     install(TARGETS ${name} LIBRARY DESTINATION lib/norvessa)

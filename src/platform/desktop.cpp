@@ -15,6 +15,8 @@ constexpr Millis sliceLength = 8ms;
 constexpr Millis lingerAfterEvent = 5ms;
 
 Kernel* active = nullptr;
+/// The desktop of a plain program that calls a library.
+Kernel* standalone = nullptr;
 
 }
 
@@ -28,9 +30,14 @@ std::filesystem::path defaultHome() {
 Kernel& kernel() {
     if (!active) {
         // Never destroyed: a plain program may still call a library from its own exit handlers.
-        [[maybe_unused]] static Desktop* volatile const standalone = new Desktop({});
+        [[maybe_unused]] static Desktop* volatile const desktop = new Desktop({});
+        standalone = active;
     }
     return *active;
+}
+
+bool isStandaloneDesktop() {
+    return &kernel() == standalone;
 }
 
 Desktop::Desktop(Options options)

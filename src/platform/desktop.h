@@ -45,6 +45,10 @@ private:
     Kernel* previous_;
 };
 
+/// True in a plain program that calls one of the libraries: its desktop was made at the first call, and no
+/// event loop runs it, so nobody could use a window of it.
+bool isStandaloneDesktop();
+
 /// Tells every top-level window that the system is ending: WM_QUERYENDSESSION, then WM_ENDSESSION.
 void announceSystemEnd();
 

@@ -90,6 +90,10 @@ std::string_view fileNameOf(std::string_view path) {
     return path.substr(path.find_last_of("/\\") + 1);
 }
 
+std::string inHomeIfBare(std::string_view path) {
+    return !path.empty() && fileNameOf(path) == path ? inHome(path) : std::string(path);
+}
+
 fs::path currentDirectory() {
     return kernel().current->directory;
 }

@@ -29,6 +29,8 @@ std::string suitePath(const std::filesystem::path& host);
 std::filesystem::path matchCase(std::filesystem::path base, std::string_view relative);
 /// What follows the last separator or the drive.
 std::string_view fileNameOf(std::string_view path);
+/// A path that a caller gives, where a bare file name means that file in the home.
+std::string inHomeIfBare(std::string_view path);
 
 std::filesystem::path currentDirectory();
 bool setCurrentDirectory(std::string_view path);

@@ -11,7 +11,7 @@
 namespace norvessa::inline platform {
 namespace {
 
-/// Reading ends a line at a line end and the file at Ctrl-Z, so neither may stand in a name or value.
+/// Reading ends a line at a line end or a NUL and the file at Ctrl-Z, so none may stand in a name or value.
 std::string oneLine(std::string_view text) {
     std::string line(text);
     std::ranges::replace_if(
@@ -19,13 +19,40 @@ std::string oneLine(std::string_view text) {
     return line;
 }
 
-/// Reading trims a value's outer blanks, so a value that has them is kept in quotes, which reading takes off.
+/// Reading takes the quotes off a value that starts and ends with one.
+bool isQuoted(std::string_view value) {
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
+/// Reading trims a value's outer blanks, so a value that has them is kept in quotes, as is one that reading
+/// would otherwise take quotes off.
 std::string storedValue(std::string_view value) {
     std::string line = oneLine(value);
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
-    if (!line.empty() && (blank(line.front()) || blank(line.back())) && !contains(line, "\""))
+    if (!line.empty() && (blank(line.front()) || blank(line.back()) || isQuoted(line)))
         line = '"' + line + '"';
     return line;
+}
+
+/// A NUL ends a line, where SimpleIni would stop reading and a save would drop all that follows. A line that
+/// opens a section and never closes it is dropped, as a save would drop it: SimpleIni would take the lines
+/// after it for the rest of that section's name. The keys after it stay in the section before. A byte order
+/// mark is no part of the first line.
+std::string readable(std::string text) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    std::ranges::replace(text, '\0', '\n');
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line = trim(std::string_view(text).substr(start, end - start));
+        if (line.starts_with('[') && !contains(line, "]")) {
+            text.erase(start, end - start);
+            ++start;
+        } else {
+            start = end + 1;
+        }
+    }
+    return text;
 }
 
 std::vector<std::string> inFileOrder(CSimpleIniA::TNamesDepend entries) {
@@ -61,7 +88,7 @@ std::string closingComments(std::string_view text) {
 struct IniFile::Content {
     struct Parsed {
         explicit Parsed(std::string_view stored) : source(stored) {
-            const std::string text = fromTextMode(stored);
+            const std::string text = readable(fromTextMode(stored));
             ini.SetSpaces(false);
             ini.LoadData(text);
             closingComments = ini.IsEmpty() ? "" : platform::closingComments(text);
@@ -98,7 +125,7 @@ IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile::~IniFile() = default;
 
 IniFile::IniFile(std::string_view path) : IniFile() {
-    content_->path = hostPath(fileNameOf(path) == path ? inHome(path) : path);
+    content_->path = hostPath(inHomeIfBare(path));
     const auto stored = readHostFile(content_->path);
     std::error_code error;
     content_->unreadable = !stored && std::filesystem::exists(content_->path, error);
@@ -116,8 +143,7 @@ std::optional<std::string> IniFile::find(std::string_view section, std::string_v
     if (!value)
         return std::nullopt;
     const std::string_view text = value;
-    const bool quoted = text.size() >= 2 && text.front() == '"' && text.find('"', 1) == text.size() - 1;
-    return std::string(quoted ? text.substr(1, text.size() - 2) : text);
+    return std::string(isQuoted(text) ? text.substr(1, text.size() - 2) : text);
 }
 
 std::string IniFile::text(std::string_view section, std::string_view key, std::string_view fallback) const {

@@ -12,7 +12,8 @@ namespace norvessa::inline platform {
 constexpr std::string_view coreIni = "nmcore.ini";
 constexpr std::string_view winIni = "WIN.INI";
 
-/// A file read once into memory. A missing file is an empty one.
+/// A file read once into memory. A missing file is an empty one. A NUL ends a line, Ctrl-Z the file, and a
+/// value that starts and ends with a quote is read without the two.
 class IniFile {
 public:
     /// `path` is a suite path; a bare file name means that file in the home.
@@ -29,8 +30,8 @@ public:
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;
 
-    /// Line ends and Ctrl-Z in a name or value become blanks, so that a value cannot add keys or end the
-    /// file.
+    /// Line ends, NULs and Ctrl-Z in a name or value become blanks, so that a value cannot add keys or end
+    /// the file. Any other value reads back as it was set, after a save too.
     void set(std::string_view section, std::string_view key, std::string_view value);
     void removeKey(std::string_view section, std::string_view key);
     void removeSection(std::string_view section);

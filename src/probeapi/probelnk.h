@@ -2,7 +2,14 @@
  *
  * Use it from one thread. Exports give 1 for success and 0 for a refusal unless they say otherwise. Outcomes
  * arrive through callbacks, which run inside _SNMP_WAIT_FOR_DATA (time-outs also in a task's message loop)
- * and may call any export. What a callback is handed is valid until it returns. Any callback may be null. */
+ * and may call any export. What a callback is handed is valid until it returns. Any callback may be null.
+ *
+ * An SNMP message of more than 4,096 bytes is not sent: when it is a request's first, as for a GET of many
+ * long names, the export gives 0. An answer or a trap of more than that is dropped, so the request goes on as
+ * if it had not come and in the end times out. The records below that hold a pointer (tagNVENTRY, and so
+ * tagNAMEVALUE; tagFILTERADDR, tagCHANNELGROUP, tagCHANNELDESC) are packed, but each pointer, and
+ * tagNVENTRY's value, takes the machine's pointer width: on a 64-bit machine they are larger by 4 bytes for
+ * each than with 4-byte pointers. Size them with sizeof. */
 #ifndef NORVESSA_PROBELNK_H
 #define NORVESSA_PROBELNK_H
 
@@ -20,7 +27,9 @@ enum {
     CHANNEL_NAME_SIZE = 128
 };
 
-/* The attribute ids that never change. ATTRMAP's _FDT_NAME_TO_ID gives the others. */
+/* The attribute ids that never change. All of them, with their names and types, are listed in the table that
+ * is installed with this header, share/norvessa/attributes.txt of the prefix
+ * ($(pkg-config --variable=datadir probelnk)/attributes.txt). */
 enum {
     ATTR_filterChannelIndex = 115,
     ATTR_filterPktDataOffset,

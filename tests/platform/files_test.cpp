@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "support/fixture.h"
 
+#include <fmt/format.h>
 #include <map>
 
 namespace norvessa::test {
@@ -66,6 +67,39 @@ TEST_F(Files, AKeyRemovedAfterACommentThatEndsInACarriageReturnStaysRemoved) {
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(IniFile("b.ini").find("A", "x"), std::nullopt);
     EXPECT_EQ(IniFile("b.ini").text("A", "k"), "1");
+}
+
+TEST_F(Files, ANulByteInAnIniFileEndsALineAndHidesNoSettingAfterIt) {
+    using namespace std::string_literals;
+    ASSERT_TRUE(replaceFile("nul.ini", "[a]\r\nk=ab\0cd\r\nj=2\r\n[b]\r\nx=3\r\n"s));
+    IniFile ini("nul.ini");
+    EXPECT_EQ(ini.text("a", "k"), "ab");
+    EXPECT_EQ(ini.text("a", "j"), "2");
+    EXPECT_EQ(ini.text("b", "x"), "3");
+    ini.set("a", "k", "new");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readFile("nul.ini"), "[a]\r\nk=new\r\nj=2\r\n\r\n[b]\r\nx=3\r\n");
+}
+
+TEST_F(Files, ALineThatOpensASectionWithoutClosingItLosesNoKeyAfterIt) {
+    ASSERT_TRUE(replaceFile("broken.ini", "\xEF\xBB\xBF[open\r\nk=1\r\n[a]\r\nj=2\r\n[  \r\nx]\r\nm=3\r\n"));
+    const IniFile ini("broken.ini");
+    EXPECT_EQ(ini.text("", "k"), "1");
+    EXPECT_EQ(ini.text("a", "j"), "2");
+    EXPECT_EQ(ini.text("a", "m"), "3");
+    EXPECT_THAT(ini.sections(), ElementsAre("", "a"));
+}
+
+TEST_F(Files, AValueThatIsSetReadsBackTheSameAfterASave) {
+    const std::vector<std::string> values = {" a\"b ", "\"\"", "\"x\"", "\"",  "\" a \"", "\"a\" \"b\"", "  ",
+                                             "\t\"\t", ";c",   "#c",    "[s]", "=",       "a=b",         ""};
+    IniFile ini("values.ini");
+    for (size_t i = 0; i < values.size(); ++i)
+        ini.set("V", fmt::format("k{}", i), values[i]);
+    ASSERT_TRUE(ini.save());
+    const IniFile again("values.ini");
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(again.find("V", fmt::format("k{}", i)), values[i]) << "[" << values[i] << "]";
 }
 
 /// Every setting of a file, and the text that saving it again gives.

@@ -45,14 +45,15 @@ protected:
             work.path() / (source.stem().string() + (language == "c" ? "_in_c" : "_in_cpp"));
         // A C declaration without (void) takes any arguments unchecked.
         const std::string standard = language == "c" ? "-std=c99 -Wstrict-prototypes" : "-std=c++20";
-        const Finished built =
-            run({"sh", "-c",
-                 fmt::format("{} {} {} -pedantic -Wall -Wextra -Werror -x {} \"$0\" -o \"$1\" $(pkg-config "
-                             "--cflags --libs {}) -Wl,-rpath,$(pkg-config --variable=libdir {})",
-                             language == "c" ? "cc" : "c++", standard, sanitizers,
-                             language == "c" ? "c" : "c++", library, library),
-                 source, program},
-                {{"PKG_CONFIG_PATH", prefix.path() / "lib/pkgconfig"}});
+        // As README.md has it, with nothing further, and the package path relative to where it builds.
+        const Finished built = run(
+            {"sh", "-c",
+             fmt::format("{} {} {} -pedantic -Wall -Wextra -Werror -x {} \"$0\" -o \"$1\" $(pkg-config "
+                         "--cflags --libs {})",
+                         language == "c" ? "cc" : "c++", standard, sanitizers, language == "c" ? "c" : "c++",
+                         library),
+             source, program},
+            {{"PKG_CONFIG_PATH", fs::relative(prefix.path() / "lib/pkgconfig", work.path())}}, work.path());
         EXPECT_EQ(built.status, 0) << built.errors;
         return built.status == 0 ? program : fs::path();
     }
@@ -70,6 +71,7 @@ TEST_F(Outside, ThePrefixHoldsTheFourLibrariesAndTheirHeadersAndKeepsTheRestApar
     EXPECT_EQ(namesIn(prefix.path() / "lib/pkgconfig"),
               (std::set<std::string>{"agentset.pc", "panelkit.pc", "probelnk.pc", "scankit.pc"}));
     EXPECT_TRUE(namesIn(prefix.path() / "lib/norvessa").contains("libnv_platform.so"));
+    EXPECT_EQ(namesIn(prefix.path() / "share/norvessa"), std::set<std::string>{"attributes.txt"});
     for (const char* library : libraries)
         EXPECT_THAT(run({"ldd", prefix.path() / "lib" / (std::string("lib") + library + ".so")}).output,
                     Not(HasSubstr("not found")))
@@ -85,6 +87,45 @@ TEST_F(Outside, ThePrefixHoldsTheFourLibrariesAndTheirHeadersAndKeepsTheRestApar
         }
         EXPECT_FALSE(compile(outside("all_headers.c"), "probelnk", language).empty()) << language;
     }
+}
+
+TEST_F(Outside, AProgramBuiltThroughPkgConfigStartsFromAnywhereAndFindsTheAttributeTable) {
+    const fs::path program = compile(outside("probelnk_table.c"), "probelnk");
+    ASSERT_FALSE(program.empty());
+    const Finished runPath = run({"readelf", "-d", program});
+    EXPECT_THAT(runPath.output, HasSubstr(fmt::format("[{}]", (prefix.path() / "lib").string())));
+    const Finished datadir = run({"pkg-config", "--variable=datadir", "probelnk"},
+                                 {{"PKG_CONFIG_PATH", prefix.path() / "lib/pkgconfig"}});
+    EXPECT_EQ(datadir.output, (prefix.path() / "share/norvessa").string() + "\n");
+    const fs::path table = prefix.path() / "share/norvessa/attributes.txt";
+    const Finished done = run({program, table, "etherStatsPkts", "channelMatches", "sysName", "none"},
+                              {{"NORVESSA_HOME", work.path() / "home"}}, "/");
+    EXPECT_EQ(done.status, 0) << done.errors;
+    // The records that hold pointers grow by 4 bytes for each on 64-bit machines, as docs/probelnk.md says.
+    EXPECT_THAT(splitWords(done.output, "\n"),
+                ElementsAre("etherStatsPkts 5", "channelMatches 133", "sysName 174", "none 0", "sysName 174",
+                            "sizes 24 1730 12 36 1876", "long get 0"));
+}
+
+TEST_F(Outside, ScankitStepsNoFurtherThanTheLastAddressAndWritesNoEntryThatItCannotRead) {
+    const fs::path program = compile(outside("scankit_limits.c"), "scankit");
+    ASSERT_FALSE(program.empty());
+    const std::string input = (work.path() / "limits.ini").string();
+    ASSERT_TRUE(replaceFile(input, "[IPXDiscoveryList]\nTotalIPXServers=0\n"));
+    fs::create_directory(work.path() / "home");
+    const Finished done = run({program, input}, {{"NORVESSA_HOME", work.path() / "home"}});
+    EXPECT_EQ(done.status, 0) << done.errors;
+    EXPECT_THAT(
+        splitWords(done.output, "\n"),
+        ElementsAre("after 255.254.254.253: 1 255.254.254.254", "after 255.254.254.254: 0",
+                    "after 255.255.255.254: 0", "after 255.255.255.255: 0",
+                    "last of 10.1.2.200/26: 10.1.2.255", "server of 60 characters: -1002, read back 0",
+                    "server of 48 characters: 1, read back 1", "server of 0 characters: -1002, read back 1",
+                    "server of 7 characters: -1002, read back 1", "type of 60 characters: -1002, read back 0",
+                    "preferred type of 60 characters: 0, read back 0", "routers: -1002, read back 0",
+                    "schedule 1 0, read back 15 -1 -1"));
+    EXPECT_THAT(readTextFile(input).value_or(""),
+                Not(HasSubstr("ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVW")));
 }
 
 TEST_F(Outside, ScankitStepsThroughAddressesAndReadsAndExtendsAnInputFile) {
@@ -105,19 +146,23 @@ TEST_F(Outside, ScankitStepsThroughAddressesAndReadsAndExtendsAnInputFile) {
                 HasSubstr("TotalIPXServers=2\nIPXServer1=main\nIPXServer2=NEW"));
 }
 
-TEST_F(Outside, AgentsetListsTheModuleMapAndEntersADeviceInTheBootTable) {
+TEST_F(Outside, AgentsetListsTheModuleMapEntersADeviceAndLogsInTheHomeButOpensNoDialog) {
     const fs::path program = compile(outside("agentset_user.c"), "agentset");
     ASSERT_FALSE(program.empty());
     // The suite's own first command makes the home, with its boot server's settings and images.
     const Process::Environment home{{"NORVESSA_HOME", work.path() / "home"}};
     ASSERT_EQ(run({prefix.path() / "bin/norvessa", "devices", "list"}, home).status, 0);
-    const Finished done = run({program}, home);
+    const Finished done = run({program}, home, work.path());
     EXPECT_EQ(done.status, 0) << done.errors;
     EXPECT_THAT(splitWords(done.output, "\n"),
                 ElementsAre("module 1 2.1 410h21.img en21.cfg", "module 3 3.0 420m30.img en30.cfg",
                             "module 2 2.1 610h21.img tr21.cfg", "module 4 3.0 620m30.img tr30.cfg",
                             "module 20 1.0 card10.img ", "module 5 1.0 probe10.img ",
-                            "boot table C:\\TFTP\\bootptab.txt"));
+                            "boot table C:\\TFTP\\bootptab.txt", "dialog 0", "communities r w"));
+    EXPECT_EQ(readFile((work.path() / "home/bare.cfg").string()),
+              "# read-community old\r\n# write-community older\r\nread-community \"r\"\r\nwrite-community "
+              "\"w\"\r\n");
+    EXPECT_FALSE(fs::exists(work.path() / "bare.cfg"));
     EXPECT_THAT(
         readTextFile((work.path() / "home/TFTP/bootptab.txt").string()).value_or(""),
         testing::EndsWith("\noutside|ht=ethernet|ha=0A3C7E000009|ip=10.0.0.9|hd=C:\\TFTP|bf=410h21.img\n"));

@@ -1,8 +1,9 @@
 /* AGENTSET, the device configuration library: its records and exports. Compiles as C99 and as C++.
  *
- * Paths are the suite's: either separator, and "C:\\" or a bare name for the suite's home ($NORVESSA_HOME).
- * Results of type int are 1 for success and 0 for failure unless said otherwise. The dialog needs the
- * suite's desktop; the tables, the files and the block exports do not. */
+ * Paths are the suite's: either separator, and "C:\\" or a bare file name for the suite's home
+ * ($NORVESSA_HOME), whatever the current directory. Results of type int are 1 for success and 0 for failure
+ * unless said otherwise. The dialog and the registration count are the suite's desktop's: a program of its
+ * own that links this library has neither. The tables, the files and the block exports need no desktop. */
 #ifndef NORVESSA_AGENTSET_H
 #define NORVESSA_AGENTSET_H
 
@@ -114,7 +115,8 @@ typedef struct tagMODULEMAP {
 #pragma pack(pop)
 
 /* Opens the modeless dialog in the caller's task. With a record, the result comes back as WM_DEVICE_RECORD
- * and NETBOOTD is restarted; with null, the dialog stores the device. An open dialog is only raised (0). */
+ * and NETBOOTD is restarted; with null, the dialog stores the device. An open dialog is only raised (0). In a
+ * program outside the suite's desktop nothing could show or run the dialog, and this gives 0. */
 int SPAWNCONFIGDEVICE(HWND caller, const tagDEVSETUP* record);
 /* Writes module.txt: the rows of image.txt whose images lie in ROOTDIR. */
 int CREATEMODULEVERSIONMAP(void);
@@ -123,10 +125,12 @@ int CREATEMODULEVERSIONMAP(void);
 HGLOBAL READMODULEVERSIONMAP(const char* fileName, uint16_t* count);
 /* The tagSTATICMODULE rows of marquel.ini. */
 HGLOBAL READSTATICMODULE(uint16_t* count);
-/* A registered program gets NETBOOTD's reports, and must acknowledge each. */
+/* A registered program gets the reports of the NETBOOTD on its desktop, and must acknowledge each. The count
+ * is kept for each desktop, that is for each process: a program outside the suite that registers is counted
+ * in its own process alone, where no NETBOOTD runs, and gets no reports. */
 int REGISTERCONFIGDEVICE(HWND caller);
 int UNREGISTERCONFIGDEVICE(HWND caller);
-/* The number of registered programs. */
+/* The number of programs registered on the caller's desktop. */
 int GETREGISTEREDAPPS(void);
 /* Stores the device in the device database, with the communities of its CFG file: each interface on the
  * record of its address (a new one when the address has none), which takes its MAC address. No other
@@ -155,7 +159,7 @@ int BGETIMGPATH(char* buffer, uint16_t size);
 int AGENTSETFILTERDLLMSG(const MSG* msg);
 /* 1 when the six bytes start with one of the prefixes in marquel.ini. */
 int ISQNDXMACADDR(const uint8_t* hardwareAddress);
-/* Appends the text. 0, or -1 on failure. */
+/* Appends the text, creating the file. 0, or -1 on failure. */
 int VWRITETOLOGFILE(const char* fileName, const char* text);
 
 /* Reading the blocks that the exports above return. */

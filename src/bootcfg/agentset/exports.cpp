@@ -5,6 +5,7 @@
 #include "bootcfg/agentset/module_maps.h"
 #include "bootcfg/agentset/setup_dialog.h"
 #include "bootcfg/agentset/setup_view.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/memory.h"
@@ -14,6 +15,11 @@ namespace {
 
 std::string_view textOf(const char* text) {
     return text ? text : "";
+}
+
+/// A path of a caller, where a bare file name means that file in the home.
+std::string pathOf(const char* path) {
+    return inHomeIfBare(textOf(path));
 }
 
 /// A table without rows still gets a block, so that 0 means failure alone.
@@ -57,6 +63,8 @@ LibraryData& library() {
 }
 
 int SPAWNCONFIGDEVICE(HWND caller, const tagDEVSETUP* record) {
+    if (isStandaloneDesktop()) // Nothing would run the dialog, and nobody could see it.
+        return 0;
     HWND& dialog = library().dialog;
     if (isWindow(dialog)) {
         sendMessage(dialog, WM_ACTIVATE, 1);
@@ -108,7 +116,7 @@ int GETREGISTEREDAPPS() {
 }
 
 int BGETCOMMSTRINGFROMCFGFILE(const char* path, char* read, char* write, int mibDialect) {
-    const auto text = readFile(textOf(path));
+    const auto text = readFile(pathOf(path));
     if (!text || !read || !write)
         return 0;
     const Communities communities = mentionedCommunities(*text, mibDialect);
@@ -127,9 +135,9 @@ void VCENTERDIALOGBOX(HWND window) {
 
 int ADDINFOTOFILE(const char* path, const char*, const char* read, const char* write, int, int,
                   int mibDialect) {
-    const auto text = readFile(textOf(path));
+    const auto text = readFile(pathOf(path));
     const Communities communities{std::string(textOf(read)), std::string(textOf(write))};
-    return text && replaceFile(path, communityComments(communities, mibDialect) + *text);
+    return text && replaceFile(pathOf(path), communityComments(communities, mibDialect) + *text);
 }
 
 int BGETCFGPATH(char* buffer, uint16_t size) {
@@ -155,7 +163,7 @@ int ISQNDXMACADDR(const uint8_t* hardwareAddress) {
 }
 
 int VWRITETOLOGFILE(const char* fileName, const char* text) {
-    return appendFile(textOf(fileName), textOf(text)) ? 0 : -1;
+    return appendFile(pathOf(fileName), textOf(text)) ? 0 : -1;
 }
 
 void* LPLOCKCFGBLOCK(HGLOBAL block, uint32_t* size) {

@@ -25,7 +25,7 @@ std::string inputFile() {
     char name[longestPath + 1] = {};
     UIGETFROMINIFILESTR(SectionXltrInterface, KeyDefaultInputFile, name, sizeof name);
     const std::string_view chosen = *name ? name : shippedInputFile;
-    return fileNameOf(chosen) == chosen ? inHome(chosen) : std::string(chosen);
+    return inHomeIfBare(chosen);
 }
 
 /// What BINDSCAN will call a file server.

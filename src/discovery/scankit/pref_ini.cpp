@@ -51,13 +51,19 @@ std::optional<Section> open(const char* file, uint16_t id, const char* name) {
     return Section(file, section);
 }
 
+Texts namesOf(const Section& section, const PrefList& list) {
+    Texts names = list.keys.pattern ? section.entries(list.keys)
+                                    : splitWords(trim(section.text(list.keys.count, longValue)), ",");
+    std::erase_if(names, [&](const std::string& name) { return name.size() > list.layout.longest; });
+    return names;
+}
+
 bool readList(const std::optional<Section>& section, const PrefList& list, uint16_t* count, HGLOBAL* handle) {
     if (!clearOutputs(count, handle) || !section)
         return false;
-    const std::string head(trim(section->text(list.keys.count, longValue)));
-    Texts names = list.keys.pattern ? section->entries(list.keys) : splitWords(head, ",");
-    std::erase_if(names, [&](const std::string& name) { return name.size() > list.layout.longest; });
-    return !head.empty() && handOver(blockOfNames(names, list.layout), names.size(), count, handle);
+    const Texts names = namesOf(*section, list);
+    return !trim(section->text(list.keys.count, longValue)).empty() &&
+           handOver(blockOfNames(names, list.layout), names.size(), count, handle);
 }
 
 bool readValue(const std::optional<Section>& section, StringId key, uint16_t* value) {
@@ -89,7 +95,8 @@ bool writeList(std::optional<Section> section, const PrefList& list, uint16_t co
     if (!section || !names)
         return false;
     section->setEntries(list.keys, *names);
-    return section->save();
+    // A name that the reader would skip or give back otherwise is refused, and the file stays as it was.
+    return namesOf(*section, list) == *names && section->save();
 }
 
 }

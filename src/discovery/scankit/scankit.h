@@ -61,7 +61,8 @@ enum { longestPath = 254 };
 typedef enum ListResult {
     ListOk = 1,
     ListNoName = -1001,
-    ListNoMemory = -1002, /* also: the given block is gone, or shorter than its count */
+    ListNoMemory = -1002, /* also: the given block is gone, shorter than its count, or holds an entry that
+                           * the reader would not give back */
     ListBadFile = -1003   /* no path, a wrong mode, or a file that cannot be written */
 } ListResult;
 typedef enum ListMode { ListReplace = 1, ListAppend = 2 } ListMode;
@@ -248,8 +249,9 @@ int16_t UIDOESDEVICEBELONGTOSUBNET(const tagNETADDR* subnet, const tagNETADDR* m
 int16_t UIGETNETADDRRANGE(tagNETADDR* first, tagNETADDR* last, const char* text);
 /* Counting and stepping number addresses in base 255, so no step ends in .255. */
 uint32_t ULGETDEVICESINTHERANGE(const tagNETADDR* first, const tagNETADDR* last);
+/* Fails past the last address, 255.254.254.254, with `next` cleared. */
 int16_t UIGETNEXTADDR(const tagNETADDR* address, tagNETADDR* next);
-/* The last address of an IP subnet whose host bits are zero. */
+/* The last address of an IP subnet: the subnet's address with the mask's host bits set. */
 int16_t UIGETLASTADDR(const tagNETADDR* subnet, const tagNETADDR* mask, tagNETADDR* last);
 int16_t UIISMACADDRSEQUAL(const uint8_t* first, const uint8_t* second);
 /* 1 for six zero bytes or a null pointer. */
@@ -297,6 +299,7 @@ int16_t UIUPDATEINIFILESTR(uint16_t section, uint16_t key, const char* text);
 int16_t ULGETMAXRANGEFROMINIFILE(uint32_t* range);
 /* -1 means "not set". A time of day wins over an interval. */
 int16_t UIGETSCHEDULERDATA(int16_t* interval, int16_t* hour, int16_t* minute);
+/* Fails, leaving the file, for a time of day outside 0:00 to 24:59, which reading would pass over. */
 int16_t UIUPDATESCHEDULERDATA(int16_t interval, int16_t hour, int16_t minute);
 
 /* The settings of nmcore.ini that discovery needs. */
@@ -347,7 +350,9 @@ int16_t IGETPREFMEDIATYPEFLAG(const char* file, uint16_t section, uint16_t* valu
 int16_t IGETPREFDEVICESFORMEDIATYPE(const char* file, uint16_t section, uint16_t* value, const char* name);
 int16_t IGETPREFDETHOSTNAMEFLAG(const char* file, uint16_t section, uint16_t* value, const char* name);
 
-/* Writes [RtrDiscPref]'s MAC prefixes. Keys beyond the new count stay. */
+/* Writes [RtrDiscPref]'s MAC prefixes. Keys beyond the new count stay. Like the next, this fails and leaves
+ * the file as it was when a name is one that the reader would not give back: empty, longer than the reader
+ * takes, with a blank at either end or a line end. */
 int16_t UIUPDATEMACADDRS(const char* file, uint16_t count, HGLOBAL list);
 /* Writes [IPXPref]'s object type names. Keys beyond the new count stay. */
 int16_t UIUPDATEBINDARYTYPES(const char* file, uint16_t count, HGLOBAL list);
@@ -368,7 +373,9 @@ int16_t IGETALLIPXBINDARYLISTFROMINPUTFILE(const char* file, uint16_t* count, HG
 int16_t IGETRANGELISTFROMINPUTFILE(const char* file, HGLOBAL* list, uint16_t* count, uint32_t* addresses);
 
 /* Each takes its reader's layout and a ListMode. Servers and routers already listed are not appended again.
- */
+ * An entry that the reader would not give back (a name that is empty, longer than 48 characters, with a
+ * blank at either end or a line end; an empty address; a range out of order or of IPX addresses) gives
+ * ListNoMemory, and the file stays as it was. */
 int16_t IUPDATEINPUTFILESEGMENTS(const char* file, uint16_t count, HGLOBAL list, uint16_t mode);
 int16_t IUPDATEINPUTFILEARPSUBNETS(const char* file, uint16_t count, HGLOBAL list, uint16_t mode);
 int16_t IUPDATEINPUTFILEARPROUTERS(const char* file, uint16_t count, HGLOBAL list, uint16_t mode);

@@ -60,13 +60,17 @@ bool writeAddress(StringId key, const tagNETADDR* address) {
 }
 
 /// Hour and minute are the last two parts between colons.
+bool isTimeOfDay(int hour, int minute) {
+    return hour >= 0 && hour <= lastHour && minute >= 0 && minute <= lastMinute;
+}
+
 std::optional<std::pair<int, int>> parseTimeOfDay(std::string_view text) {
     const auto parts = split(trim(text), ':');
     if (parts.size() < 2)
         return std::nullopt;
     const int hour = leadingNumber(parts[parts.size() - 2]);
     const int minute = leadingNumber(parts.back());
-    if (hour < 0 || hour > lastHour || minute < 0 || minute > lastMinute)
+    if (!isTimeOfDay(hour, minute))
         return std::nullopt;
     return std::pair(hour, minute);
 }
@@ -129,9 +133,10 @@ int16_t UIGETSCHEDULERDATA(int16_t* interval, int16_t* hour, int16_t* minute) {
 
 int16_t UIUPDATESCHEDULERDATA(int16_t interval, int16_t hour, int16_t minute) {
     auto schedule = open(FileDiscoverIni, SectionScheduler);
-    if (!schedule)
-        return 0;
     const bool timeOfDay = hour != notSet && minute != notSet;
+    // A time that reading would pass over would leave no schedule at all, the interval being deleted.
+    if (!schedule || (timeOfDay && !isTimeOfDay(hour, minute)))
+        return 0;
     timeOfDay ? schedule->set(KeyAt, fmt::format("{:02}:{:02}", hour, minute)) : schedule->remove(KeyAt);
     timeOfDay || interval == notSet ? schedule->remove(KeyInterval) : schedule->set(KeyInterval, interval);
     return schedule->save();

@@ -55,6 +55,16 @@ std::vector<Entry> validEntries(const Section& section, const InputList<Entry>& 
 }
 
 template <class Entry>
+bool sameEntries(const std::vector<Entry>& read, const std::vector<Entry>& written) {
+    if constexpr (Record<Entry>)
+        return std::ranges::equal(read, written, [](const Entry& one, const Entry& other) {
+            return std::memcmp(&one, &other, sizeof(Entry)) == 0;
+        });
+    else
+        return read == written;
+}
+
+template <class Entry>
 GlobalBlock pack(const std::vector<Entry>& entries) {
     if constexpr (Record<Entry>)
         return blockOf<Entry>(entries);
@@ -88,21 +98,29 @@ ListResult writeList(const InputList<Entry>& list, const char* file, uint16_t co
         return ListNoMemory;
 
     Section section(file, list.section);
-    Texts texts;
+    std::vector<Entry> entries;
     if (mode == ListAppend)
-        for (const Entry& entry : validEntries(section, list))
-            texts.push_back(entryText(entry));
+        entries = validEntries(section, list);
+    Texts texts;
+    for (const Entry& entry : entries)
+        texts.push_back(entryText(entry));
     const size_t listed = list.dropsRepeats ? texts.size() : 0;
     for (const Entry& entry : *added)
         if (const std::string text = entryText(entry);
-            std::none_of(texts.begin(), texts.begin() + listed, std::bind_front(equalsNoCase, text)))
+            std::none_of(texts.begin(), texts.begin() + listed, std::bind_front(equalsNoCase, text))) {
             texts.push_back(text);
+            entries.push_back(entry);
+        }
     if (texts.size() > UINT16_MAX)
         return ListNoMemory;
 
     // Keys that are written again stay in place, next to their comments.
     section.removeEntries(loadString(list.keys.pattern), texts.size());
     section.setEntries(list.keys, texts);
+    // An entry that the reader would skip or give back otherwise (too long, empty, not an address) would
+    // leave a count that does not match the list.
+    if (!sameEntries(validEntries(section, list), entries))
+        return ListNoMemory;
     return section.save() ? ListOk : ListBadFile;
 }
 

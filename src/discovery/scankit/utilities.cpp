@@ -88,7 +88,10 @@ int16_t UIGETNEXTADDR(const tagNETADDR* address, tagNETADDR* next) {
     if (!address || !next || address->family == FamilyIpx)
         return 0;
     uint32_t value = addressValue(*address) + 1;
-    *next = {FamilyIp};
+    *next = {};
+    if (value / (addressBase * addressBase * addressBase) > UINT8_MAX) // Past 255.254.254.254.
+        return 0;
+    next->family = FamilyIp;
     for (size_t index = next->network.size() - 1; index > 0; --index, value /= addressBase)
         next->network[index] = static_cast<uint8_t>(value % addressBase);
     next->network[0] = static_cast<uint8_t>(value);
@@ -101,7 +104,8 @@ int16_t UIGETLASTADDR(const tagNETADDR* subnet, const tagNETADDR* mask, tagNETAD
     tagNETADDR result{FamilyIp, subnet->network};
     for (size_t index = result.network.size(); index-- > 0;) {
         if (const uint8_t bits = mask->network[index]; bits != 0) {
-            result.network[index] += (1 << std::countr_zero(bits)) - 1;
+            // Host bits that are set already stay set, rather than carry into the network's.
+            result.network[index] |= (1 << std::countr_zero(bits)) - 1;
             break;
         }
         result.network[index] = UINT8_MAX;

@@ -1,5 +1,7 @@
 /* AGENTSET from a program outside the suite, in a home of the suite's own.
- * Lists the module map, then enters a device in the boot table that the boot server reads. */
+ * Lists the module map, enters a device in the boot table that the boot server reads, and writes a file by
+ * its bare name, with communities that it reads back. The dialog needs the suite's desktop, so it does not
+ * open here. */
 #include <norvessa/agentset.h>
 
 #include <stdio.h>
@@ -9,7 +11,7 @@ typedef char moduleMapSize[sizeof(tagMODULEMAP) == 38 ? 1 : -1];
 
 int main(void) {
     uint16_t count = 0, i;
-    char table[128];
+    char table[128], read[21], write[21];
     const tagMODULEMAP* rows;
     HGLOBAL map;
     if (!CREATEMODULEVERSIONMAP() || !(map = HCREATEMODULEMAP(&count)))
@@ -24,6 +26,13 @@ int main(void) {
     if (!BGETBOOTPTABNAME(table, sizeof table))
         return 1;
     printf("boot table %s\n", table);
-    return VWRITETOLOGFILE(
-               table, "outside|ht=ethernet|ha=0A3C7E000009|ip=10.0.0.9|hd=C:\\TFTP|bf=410h21.img\n") != 0;
+    printf("dialog %d\n", SPAWNCONFIGDEVICE(1, NULL));
+    if (VWRITETOLOGFILE(table,
+                        "outside|ht=ethernet|ha=0A3C7E000009|ip=10.0.0.9|hd=C:\\TFTP|bf=410h21.img\n") ||
+        VWRITETOLOGFILE("bare.cfg", "read-community \"r\"\r\nwrite-community \"w\"\r\n") ||
+        !ADDINFOTOFILE("bare.cfg", NULL, "old", "older", 0, 0, 0) ||
+        !BGETCOMMSTRINGFROMCFGFILE("bare.cfg", read, write, 0))
+        return 1;
+    printf("communities %s %s\n", read, write);
+    return 0;
 }
