@@ -62,7 +62,7 @@ bool Companions::bStartKardel(const tagNETADDR& address) {
         fmt::format("kardel -n{} -c{:x} -i{:x},{}", address.text(), context_.window, KARDEL_RTN_MSG, 0));
     if (started(kardel_))
         return true;
-    context_.exitStatus = 1;
+    context_.runFails();
     messageBox(0, "Win Exec Failed ", "", BoxIcon::Error);
     return false;
 }

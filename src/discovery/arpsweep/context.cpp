@@ -75,15 +75,19 @@ BoxAnswer Context::vArpMessage(std::string_view message, BoxIcon icon, BoxButton
 }
 
 bool Context::fail(std::string_view message) {
-    exitStatus = 1;
+    runFails();
     vArpMessage(message, BoxIcon::Error);
     return false;
 }
 
+void Context::reportFailure(const std::string& line) {
+    runFails();
+    report(ToList | ToLog, line);
+    printError("arpsweep: " + line + "\n");
+}
+
 void Context::reportNotStored(std::string_view what) {
-    exitStatus = 1;
-    report(ToList | ToLog, fmt::format("Could not write {}", what));
-    printError(fmt::format("arpsweep: could not write {}\n", what));
+    reportFailure(fmt::format("Could not write {}", what));
 }
 
 void Context::post(MessageId pass) const {

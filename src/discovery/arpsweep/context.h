@@ -54,17 +54,20 @@ public:
     DevDb db;
     HWND window = 0;
     bool boxesOn = true;
-    int exitStatus = 0;
 
     void report(int outputs, const std::string& line);
     /// Makes the newest line of the progress list the current one.
     void showNewestLine();
     BoxAnswer vArpMessage(std::string_view text, BoxIcon icon = BoxIcon::None,
                           BoxButtons buttons = BoxButtons::Ok);
-    /// Shows the error box; always false.
+    /// Shows the error box; always false. The run ends with status 1.
     bool fail(std::string_view text);
-    /// The run goes on, and ends with status 1.
+    /// Puts the line into the list, the log and the standard error; the run goes on, and ends with status 1.
+    void reportFailure(const std::string& line);
     void reportNotStored(std::string_view what);
+    /// Whatever went wrong in the run has come through one of the three above, or through runFails().
+    int exitStatus() const { return failed_ ? 1 : 0; }
+    void runFails() { failed_ = true; }
     /// Posts a pass, unless one is queued.
     void post(MessageId pass) const;
 
@@ -74,6 +77,7 @@ public:
     bool hasRoom() const { return outstanding_ < settings.maxOutstanding; }
 
 private:
+    bool failed_ = false;
     size_t outstanding_ = 0;
     int newestLine_ = -1;
 };

@@ -54,6 +54,9 @@ void Sweep::onInterfaceReply(Router& router, const tagHPD& header, ByteView repl
                                                   : fmt::format(text::interfacesFailed, address));
     if (hasRows(header))
         router.interfaces = readInterfaces(reply);
+    if (header.result == XltrResult::MoreRows) // The subnets on the interfaces past the block stay unknown.
+        context_.reportFailure(fmt::format("The interface table of router {} was cut short after {} rows",
+                                           address, router.interfaces.size()));
     for (const tagARPIFACE& interface : router.interfaces)
         context_.report(ToList,
                         fmt::format(text::interfaceLine, address, interface.address.text(), interface.index));
@@ -79,20 +82,19 @@ void Sweep::onTressanComplete() {
     }
 }
 
-bool Sweep::bOnArpDbChange(DESCRECID record) {
+void Sweep::bOnArpDbChange(DESCRECID record) {
     std::string community;
     tagNETADDR address;
     if (!bGetDescField(context_.db, record, DA_RDCOMMUNITY, community) ||
         !bGetDescField(context_.db, record, DA_NETADDR, address))
-        return false;
+        return;
     context_.report(ToList | ToLog, "DB Changed. IP:" + address.text());
     const auto router = std::ranges::find(routers_, address, &Router::address);
     if (router == routers_.end() || router->state != State::Failed || stage_ == Stage::Finished)
-        return false;
+        return;
     router->community = community;
     router->state = State::Waiting;
     context_.post(WM_PROCESS_ROUTERS);
-    return true;
 }
 
 }
