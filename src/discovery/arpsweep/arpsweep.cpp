@@ -64,6 +64,8 @@ private:
             sweep_.onTressanComplete();
         else if (id == ClosingTressanWait && !companions_.bTressanRunning())
             postMessage(context_.window, WM_CLOSE);
+        else if (id == NewestLineTick)
+            context_.showNewestLine();
     }
 
     void onRegisteredMessage(const MSG& msg) {
@@ -101,7 +103,7 @@ private:
             break;
         default: onRegisteredMessage(msg);
         }
-        context_.showNewestLine();
+        context_.showNewestLineSoon();
         return defWindowProc(msg);
     }
 

@@ -18,6 +18,7 @@ constexpr int leastOutstanding = 60;
 /// One device's 16 requests on top of these still fit the translator's table.
 constexpr int mostOutstanding = 84;
 constexpr size_t longestLibraryName = 19;
+constexpr Millis newestLinePeriod = 250ms;
 
 }
 
@@ -65,8 +66,15 @@ void Context::report(int outputs, const std::string& line) {
 }
 
 void Context::showNewestLine() {
+    if (std::exchange(newestLineDue_, false))
+        OURKILLTIMER(window, NewestLineTick);
     if (newestLine_ >= 0)
         ui::selectListItem(window, arpProgressList, std::exchange(newestLine_, -1));
+}
+
+void Context::showNewestLineSoon() {
+    if (newestLine_ >= 0 && !newestLineDue_)
+        newestLineDue_ = OURSETTIMER(window, NewestLineTick, newestLinePeriod);
 }
 
 BoxAnswer Context::vArpMessage(std::string_view message, BoxIcon icon, BoxButtons buttons) {

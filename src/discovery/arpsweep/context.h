@@ -12,7 +12,13 @@ namespace norvessa::discovery::arp {
 
 inline const MessageId WM_PROCESS_ROUTERS = registerWindowMessage("WM_PROCESS_ROUTERS");
 inline const MessageId WM_PROCESS_SUBNETS = registerWindowMessage("WM_PROCESS_SUBNETS");
-enum TimerId : uint16_t { KardelWatch = 99, ClosingTressanWait, RouterTressanWait, SubnetTick };
+enum TimerId : uint16_t {
+    KardelWatch = 99,
+    ClosingTressanWait,
+    RouterTressanWait,
+    SubnetTick,
+    NewestLineTick
+};
 
 constexpr std::string_view logFile = "arpsweep.log";
 constexpr std::string_view resultFile = "arpsweep.ini";
@@ -56,8 +62,11 @@ public:
     bool boxesOn = true;
 
     void report(int outputs, const std::string& line);
-    /// Makes the newest line of the progress list the current one.
+    /// Makes the newest line of the progress list the current one, now.
     void showNewestLine();
+    /// The same, on NewestLineTick: the list lays all of its rows out again each time, so a few times a
+    /// second keeps its cost in step with the lines.
+    void showNewestLineSoon();
     BoxAnswer vArpMessage(std::string_view text, BoxIcon icon = BoxIcon::None,
                           BoxButtons buttons = BoxButtons::Ok);
     /// Shows the error box; always false. The run ends with status 1.
@@ -80,6 +89,7 @@ private:
     bool failed_ = false;
     size_t outstanding_ = 0;
     int newestLine_ = -1;
+    bool newestLineDue_ = false; ///< NewestLineTick runs.
 };
 
 }
