@@ -59,8 +59,11 @@ PlatformAdapter::~PlatformAdapter() {
 void Context::report(int outputs, const std::string& line) {
     if (outputs & ToList && settings.showWindow)
         newestLine_ = ui::addListItem(window, arpProgressList, line);
-    if (outputs & ToLog && settings.logData)
-        appendFile(logFile, toTextMode(line + "\n"));
+    if (outputs & ToLog && settings.logData && !appendFile(logFile, toTextMode(line + "\n")) &&
+        !std::exchange(logLost_, true)) {
+        runFails();
+        printError(fmt::format("arpsweep: could not write {}\n", logFile));
+    }
     if (outputs & ToTitle)
         setWindowTitle(window, line);
 }

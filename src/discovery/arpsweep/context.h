@@ -87,6 +87,7 @@ public:
 
 private:
     bool failed_ = false;
+    bool logLost_ = false; ///< Said once.
     size_t outstanding_ = 0;
     int newestLine_ = -1;
     bool newestLineDue_ = false; ///< NewestLineTick runs.

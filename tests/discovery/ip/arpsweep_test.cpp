@@ -109,6 +109,14 @@ TEST_F(Arpsweep, TressanFindsARoutersCommunityAndKardelASwitchsNeighbours) {
     EXPECT_EQ(findTask("kardel") + findTask("tressan"), 0);
 }
 
+TEST_F(Arpsweep, ARouterListThatCannotBeWrittenForTressanFailsTheRun) {
+    addRouter("10.9.9.9").readCommunity = "hidden";
+    std::filesystem::create_directory(home.path() / "tresrtr.log");
+    EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
+    EXPECT_THAT(log(), HasSubstr("Could not write C:\\tresrtr.log\n"));
+    EXPECT_EQ(findTask("tressan"), 0);
+}
+
 TEST_F(Arpsweep, ARouterThatTressanOpensIsNotPassedOver) {
     setSetting("comstr.ini", "Strings", "Read", "tarmok hidden");
     simnet::Device& first = addRouter("10.9.9.1");
