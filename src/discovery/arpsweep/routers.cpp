@@ -48,18 +48,32 @@ void Sweep::afterRouterWork() {
 
 void Sweep::onInterfaceReply(Router& router, const tagHPD& header, ByteView reply) {
     const std::string address = router.address.text();
-    router.state = hasRows(header) ? State::Known : State::Failed;
-    context_.report(ToList | ToLog | ToTitle, hasRows(header)
+    const std::vector<tagARPIFACE> interfaces =
+        hasRows(header) ? readInterfaces(reply) : std::vector<tagARPIFACE>{};
+    const auto reportInterfaces = [&] {
+        for (const tagARPIFACE& interface : interfaces)
+            context_.report(
+                ToList, fmt::format(text::interfaceLine, address, interface.address.text(), interface.index));
+    };
+    router.interfaces.insert(router.interfaces.end(), interfaces.begin(), interfaces.end());
+    if (header.result == XltrResult::MoreRows && !interfaces.empty() &&
+        interfaces.back().address.ip() != broadcastAddress) {
+        router.askFrom = interfaces.back().address.ip() + 1; // The block was full: the table goes on.
+        router.state = State::Waiting;
+        reportInterfaces();
+        return;
+    }
+    // A router that answered the first block and not the next keeps the interfaces that it gave.
+    const bool cutShort = !hasRows(header) && router.askFrom;
+    router.askFrom.reset();
+    router.state = hasRows(header) || cutShort ? State::Known : State::Failed;
+    context_.report(ToList | ToLog | ToTitle, router.state == State::Known
                                                   ? "Interface Response For:" + address + " Success"
                                                   : fmt::format(text::interfacesFailed, address));
-    if (hasRows(header))
-        router.interfaces = readInterfaces(reply);
-    if (header.result == XltrResult::MoreRows) // The subnets on the interfaces past the block stay unknown.
+    reportInterfaces();
+    if (cutShort)
         context_.reportFailure(fmt::format("The interface table of router {} was cut short after {} rows",
                                            address, router.interfaces.size()));
-    for (const tagARPIFACE& interface : router.interfaces)
-        context_.report(ToList,
-                        fmt::format(text::interfaceLine, address, interface.address.text(), interface.index));
     afterRouterWork();
 }
 

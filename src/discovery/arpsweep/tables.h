@@ -24,6 +24,7 @@ struct Router {
     uint16_t requestId = 0;
     bool givenToTressan = false;
     std::vector<tagARPIFACE> interfaces = {};
+    std::optional<Ipv4> askFrom = {}; ///< After a full block: where the interface table goes on.
 };
 
 enum class Phase { ObjectId, MibLevel };

@@ -164,6 +164,27 @@ TEST_F(Arpsweep, TablesLargerThanABlockAreReadWhole) {
     }
 }
 
+TEST_F(Arpsweep, AnInterfaceTableLargerThanABlockIsReadOnAndOneCutShortFailsTheRun) {
+    setSetting("comstr.ini", "Strings", "Read", "none");
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut);
+        agents = {};
+        simnet::Device& router = addRouter("10.9.9.9"); // Its interface on 10.0.1.0 comes last.
+        for (int number = 1; number <= 300; ++number)
+            addInterface(router, 100 + number, address(fmt::format("9.0.{}.{}", number / 256, number % 256)));
+        addBehind(router, "10.0.1.1", "");
+        const auto steps = std::make_shared<int>(0);
+        if (cut)
+            router.intercept = [steps](const SnmpMessage& request, SnmpMessage&) {
+                return !startsWith(request.bindings[0].name, simnet::oidOf("ipAdEntAddr")) || ++*steps <= 255;
+            };
+        EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), cut ? 1 : 0);
+        EXPECT_EQ(contains(log(), "The interface table of router 10.9.9.9 was cut short after 255 rows\n"),
+                  cut);
+        EXPECT_EQ(contains(readTextFile("arpsweep.ini").value_or(""), "Total Devices=1\n"), !cut);
+    }
+}
+
 TEST_F(Arpsweep, ARouterWhoseTableTimesOutGivesWayToTheOthersInAnyOrder) {
     setSetting("comstr.ini", "Strings", "Read", "none");
     addRouter("10.9.9.1").intercept = [](const SnmpMessage& request, SnmpMessage&) {
