@@ -29,8 +29,10 @@ void Sweep::vProcessRouters() {
         if (router.state != State::Waiting || !context_.hasRoom())
             continue;
         router.requestId = uiNmNextTag();
-        router.state =
-            context_.submit(buildInterfaceRequest(context_, router)) ? State::Asked : State::Failed;
+        const bool sent = context_.submit(buildInterfaceRequest(context_, router));
+        router.state = sent ? State::Asked : router.askFrom ? State::Known : State::Failed;
+        if (!sent && std::exchange(router.askFrom, std::nullopt))
+            reportInterfacesCut(router);
     }
     afterRouterWork();
 }
@@ -72,9 +74,13 @@ void Sweep::onInterfaceReply(Router& router, const tagHPD& header, ByteView repl
                                                   : fmt::format(text::interfacesFailed, address));
     reportInterfaces();
     if (cutShort)
-        context_.reportFailure(fmt::format("The interface table of router {} was cut short after {} rows",
-                                           address, router.interfaces.size()));
+        reportInterfacesCut(router);
     afterRouterWork();
+}
+
+void Sweep::reportInterfacesCut(const Router& router) {
+    context_.reportFailure(fmt::format("The interface table of router {} was cut short after {} rows",
+                                       router.address.text(), router.interfaces.size()));
 }
 
 void Sweep::tryTressanOnFailedRouters() {

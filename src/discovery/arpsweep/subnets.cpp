@@ -91,6 +91,8 @@ void Sweep::bSendArpTableRequest(Subnet& subnet) {
     context_.report(ToList | ToLog,
                     fmt::format(text::tableRequest, subnet.address.text(), subnet.interfaceIndex,
                                 router.address.text(), subnet.tableName(), sent ? "Success" : "Failed"));
+    if (!sent && subnet.askFrom) // The subnet ends with the rows read so far.
+        context_.reportFailure(fmt::format(text::subnetCut, subnet.address.text(), subnet.rowsFromRouter));
 }
 
 void Sweep::onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply) {

@@ -33,6 +33,7 @@ private:
     bool routersBusy() const;
     void afterRouterWork();
     void onInterfaceReply(Router& router, const tagHPD& header, ByteView reply);
+    void reportInterfacesCut(const Router& router);
     void tryTressanOnFailedRouters();
 
     // subnets.cpp
