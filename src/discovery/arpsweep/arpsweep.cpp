@@ -29,12 +29,12 @@ public:
         const std::string name = "IP Hub Discovery";
         context_.window = createWindow({name, name, std::bind_front(&Arpsweep::ARPCACHEWNDPROC, this)});
         attachProgressView(context_.window);
-        if (!open() || !bParseArpCommandLine(launch, context_, sweep_))
-            return 1;
-        identifier_.logSkippedCommunities();
-        context_.post(WM_PROCESS_ROUTERS);
-        runMessageLoop();
-        return context_.exitStatus;
+        if (open() && bParseArpCommandLine(launch, context_, sweep_)) {
+            identifier_.logSkippedCommunities();
+            context_.post(WM_PROCESS_ROUTERS);
+            runMessageLoop();
+        }
+        return context_.exitStatus();
     }
 
 private:
@@ -44,6 +44,7 @@ private:
         showWindow(context_.window, context_.settings.showWindow ? Show::Normal : Show::Minimized);
         if (!context_.platform.complete()) {
             messageBox(0, "Can not load platform ARP DLL utility.", "ARP");
+            context_.runFails();
             return false;
         }
         context_.platform.setWindow(context_.window);
@@ -63,6 +64,8 @@ private:
             sweep_.onTressanComplete();
         else if (id == ClosingTressanWait && !companions_.bTressanRunning())
             postMessage(context_.window, WM_CLOSE);
+        else if (id == NewestLineTick)
+            context_.showNewestLine();
     }
 
     void onRegisteredMessage(const MSG& msg) {
@@ -100,7 +103,7 @@ private:
             break;
         default: onRegisteredMessage(msg);
         }
-        context_.showNewestLine();
+        context_.showNewestLineSoon();
         return defWindowProc(msg);
     }
 

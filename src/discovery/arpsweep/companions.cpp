@@ -31,8 +31,11 @@ bool Companions::bRunTressanForRouters(const std::vector<tagNETADDR>& routers) {
     std::string list = fmt::format("[{}]\nNumber={}\n", tressanSection, routers.size());
     for (size_t number = 1; const tagNETADDR& router : routers)
         list += fmt::format("Device{}={}\n", number++, router.text());
-    const bool running = replaceFile(routerListFile, toTextMode(list)) &&
-                         bStartTressan(fmt::format("tressan -f{} -g0", routerListFile)) &&
+    if (!replaceFile(routerListFile, toTextMode(list))) {
+        context_.reportNotStored(routerListFile);
+        return false;
+    }
+    const bool running = bStartTressan(fmt::format("tressan -f{} -g0", routerListFile)) &&
                          OURSETTIMER(context_.window, RouterTressanWait, tressanPeriod);
     if (running)
         context_.report(ToList, std::string(text::spawning));
@@ -62,7 +65,7 @@ bool Companions::bStartKardel(const tagNETADDR& address) {
         fmt::format("kardel -n{} -c{:x} -i{:x},{}", address.text(), context_.window, KARDEL_RTN_MSG, 0));
     if (started(kardel_))
         return true;
-    context_.exitStatus = 1;
+    context_.runFails();
     messageBox(0, "Win Exec Failed ", "", BoxIcon::Error);
     return false;
 }

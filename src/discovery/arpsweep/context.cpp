@@ -18,6 +18,7 @@ constexpr int leastOutstanding = 60;
 /// One device's 16 requests on top of these still fit the translator's table.
 constexpr int mostOutstanding = 84;
 constexpr size_t longestLibraryName = 19;
+constexpr Millis newestLinePeriod = 250ms;
 
 }
 
@@ -58,15 +59,25 @@ PlatformAdapter::~PlatformAdapter() {
 void Context::report(int outputs, const std::string& line) {
     if (outputs & ToList && settings.showWindow)
         newestLine_ = ui::addListItem(window, arpProgressList, line);
-    if (outputs & ToLog && settings.logData)
-        appendFile(logFile, toTextMode(line + "\n"));
+    if (outputs & ToLog && settings.logData && !appendFile(logFile, toTextMode(line + "\n")) &&
+        !std::exchange(logLost_, true)) {
+        runFails();
+        printError(fmt::format("arpsweep: could not write {}\n", logFile));
+    }
     if (outputs & ToTitle)
         setWindowTitle(window, line);
 }
 
 void Context::showNewestLine() {
+    if (std::exchange(newestLineDue_, false))
+        OURKILLTIMER(window, NewestLineTick);
     if (newestLine_ >= 0)
         ui::selectListItem(window, arpProgressList, std::exchange(newestLine_, -1));
+}
+
+void Context::showNewestLineSoon() {
+    if (newestLine_ >= 0 && !newestLineDue_)
+        newestLineDue_ = OURSETTIMER(window, NewestLineTick, newestLinePeriod);
 }
 
 BoxAnswer Context::vArpMessage(std::string_view message, BoxIcon icon, BoxButtons buttons) {
@@ -75,15 +86,19 @@ BoxAnswer Context::vArpMessage(std::string_view message, BoxIcon icon, BoxButton
 }
 
 bool Context::fail(std::string_view message) {
-    exitStatus = 1;
+    runFails();
     vArpMessage(message, BoxIcon::Error);
     return false;
 }
 
+void Context::reportFailure(const std::string& line) {
+    runFails();
+    report(ToList | ToLog, line);
+    printError("arpsweep: " + line + "\n");
+}
+
 void Context::reportNotStored(std::string_view what) {
-    exitStatus = 1;
-    report(ToList | ToLog, fmt::format("Could not write {}", what));
-    printError(fmt::format("arpsweep: could not write {}\n", what));
+    reportFailure(fmt::format("Could not write {}", what));
 }
 
 void Context::post(MessageId pass) const {

@@ -12,7 +12,13 @@ namespace norvessa::discovery::arp {
 
 inline const MessageId WM_PROCESS_ROUTERS = registerWindowMessage("WM_PROCESS_ROUTERS");
 inline const MessageId WM_PROCESS_SUBNETS = registerWindowMessage("WM_PROCESS_SUBNETS");
-enum TimerId : uint16_t { KardelWatch = 99, ClosingTressanWait, RouterTressanWait, SubnetTick };
+enum TimerId : uint16_t {
+    KardelWatch = 99,
+    ClosingTressanWait,
+    RouterTressanWait,
+    SubnetTick,
+    NewestLineTick
+};
 
 constexpr std::string_view logFile = "arpsweep.log";
 constexpr std::string_view resultFile = "arpsweep.ini";
@@ -54,17 +60,23 @@ public:
     DevDb db;
     HWND window = 0;
     bool boxesOn = true;
-    int exitStatus = 0;
 
     void report(int outputs, const std::string& line);
-    /// Makes the newest line of the progress list the current one.
+    /// Makes the newest line of the progress list the current one, now.
     void showNewestLine();
+    /// The same, on NewestLineTick: the list lays all of its rows out again each time, so a few times a
+    /// second keeps its cost in step with the lines.
+    void showNewestLineSoon();
     BoxAnswer vArpMessage(std::string_view text, BoxIcon icon = BoxIcon::None,
                           BoxButtons buttons = BoxButtons::Ok);
-    /// Shows the error box; always false.
+    /// Shows the error box; always false. The run ends with status 1.
     bool fail(std::string_view text);
-    /// The run goes on, and ends with status 1.
+    /// Puts the line into the list, the log and the standard error; the run goes on, and ends with status 1.
+    void reportFailure(const std::string& line);
     void reportNotStored(std::string_view what);
+    /// Whatever went wrong in the run has come through one of the three above, or through runFails().
+    int exitStatus() const { return failed_ ? 1 : 0; }
+    void runFails() { failed_ = true; }
     /// Posts a pass, unless one is queued.
     void post(MessageId pass) const;
 
@@ -74,8 +86,11 @@ public:
     bool hasRoom() const { return outstanding_ < settings.maxOutstanding; }
 
 private:
+    bool failed_ = false;
+    bool logLost_ = false; ///< Said once.
     size_t outstanding_ = 0;
     int newestLine_ = -1;
+    bool newestLineDue_ = false; ///< NewestLineTick runs.
 };
 
 }

@@ -79,7 +79,7 @@ bool Identifier::bSendDeviceRequests(const tagARPDEVICE& device, size_t index) {
     return true;
 }
 
-bool Identifier::bIdentifySubnetDevices(Subnet& subnet) {
+void Identifier::bIdentifySubnetDevices(Subnet& subnet) {
     bool askedAny = false;
     for (size_t i = 0; i < subnet.devices.size() && context_.hasRoom(); ++i) {
         tagARPDEVICE& device = subnet.devices[i];
@@ -91,7 +91,6 @@ bool Identifier::bIdentifySubnetDevices(Subnet& subnet) {
     }
     if (askedAny)
         context_.report(ToList | ToTitle, fmt::format(text::determining, subnet.address.text()));
-    return askedAny;
 }
 
 void Identifier::takeObjectId(tagARPDEVICE& device, const Oid& sysObjectId, const std::string& community) {

@@ -18,8 +18,8 @@ public:
     void logSkippedCommunities();
     /// True when every device has answered or failed, or the subnet has been silent for too long.
     bool isThrough(const Subnet& subnet) const;
-    /// Asks the devices that wait. True when any was asked.
-    bool bIdentifySubnetDevices(Subnet& subnet);
+    /// Asks the devices that wait.
+    void bIdentifySubnetDevices(Subnet& subnet);
     /// The subnet's late replies then match nothing.
     void endSubnet() { requests_.clear(); }
     bool awaits(uint16_t requestId) const { return requests_.contains(requestId); }

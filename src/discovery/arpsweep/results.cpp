@@ -1,8 +1,8 @@
 // Storing what was found.
 #include "discovery/arpsweep/results.h"
 
-#include "companions/setupq/switch_table.h"
 #include "platform/files.h"
+#include "shared/switch_reply.h"
 
 #include <fmt/format.h>
 
@@ -45,30 +45,33 @@ bool Results::bStoreArpDevice(const tagARPDEVICE& device) {
            (device.dbType.empty() || vSetDevAttr(db, record, DA_CLASS, device.dbType));
 }
 
-bool Results::storeDevices(const Subnet& subnet) {
+void Results::storeDevices(const Subnet& subnet) {
     const bool locked = bBeginDevAccess(context_.db) && bLockDevDbWrite(context_.db);
-    bool stored = locked;
+    std::vector<std::string> refused;
     for (size_t number = 1; const tagARPDEVICE& device : subnet.devices) {
         if (device.deviceType == switchType)
             queueSwitch(device.address);
         deviceList_.set(tressanSection, "Number", std::to_string(++devicesStored_));
         deviceList_.set(tressanSection, fmt::format("Device{}", devicesStored_), device.address.text());
-        stored = stored && bStoreArpDevice(device);
+        if (locked && !bStoreArpDevice(device))
+            refused.push_back(device.address.text());
         context_.report(ToList | ToLog, deviceLine(number++, device));
     }
-    if (!vEndDevAccess(context_.db) || !stored)
+    if (!vEndDevAccess(context_.db) || !locked)
         context_.reportNotStored("the device database: " + devDbErrorText());
+    else
+        for (const std::string& address : refused)
+            context_.reportNotStored("the device " + address + " to the device database");
     if (!deviceList_.save())
         context_.reportNotStored(deviceListFile);
-    return stored;
 }
 
-bool Results::bAddSubnetToPlatform(const Subnet& subnet) {
+void Results::bAddSubnetToPlatform(const Subnet& subnet) {
     uint32_t segment = 0;
     if (context_.settings.updatePlatform && !subnet.address.empty())
         context_.platform.getSegment(subnet.address, segment);
     if (segment == 0)
-        return true;
+        return;
     context_.report(ToList | ToTitle, fmt::format(text::updatingPlatform, subnet.address.text()));
     bool added = true;
     for (const tagARPDEVICE& device : subnet.devices)
@@ -77,42 +80,50 @@ bool Results::bAddSubnetToPlatform(const Subnet& subnet) {
                 added;
     if (!added)
         context_.reportNotStored("the platform's objects of " + subnet.address.text());
-    return added;
 }
 
-bool Results::bFinishSubnet(const Subnet& subnet, const std::string& subnetLine) {
+void Results::bFinishSubnet(const Subnet& subnet, const std::string& subnetLine) {
     context_.report(ToLog, "\n\n" + subnetLine);
     context_.report(ToList, subnetLine);
     std::string block = fmt::format("[{}]\n", subnet.address.text());
-    bool written = true;
     if (!subnet.devices.empty()) {
         context_.report(ToList | ToTitle, fmt::format(text::updatingSuite, subnet.address.text()));
-        written = storeDevices(subnet);
-        written = bAddSubnetToPlatform(subnet) && written;
+        storeDevices(subnet);
+        bAddSubnetToPlatform(subnet);
         block += fmt::format("Total Devices={}\n", subnet.devices.size());
         for (size_t number = 1; const tagARPDEVICE& device : subnet.devices)
             block += fmt::format("Device{}={}\n", number++, device.address.text());
         block += "\n\n";
     }
-    if (!appendFile(resultFile, toTextMode(block))) {
+    if (!appendFile(resultFile, toTextMode(block)))
         context_.reportNotStored(resultFile);
-        return false;
-    }
-    return written;
 }
 
-bool Results::bStoreKardelSwitches(HGLOBAL reply) {
-    const tagXLTROID sysObjectId = tagXLTROID::from(joinOid(makersEnterprise, {3, 15, 1}));
-    for (const tagNETADDR& address : setupq::readSwitchReply(reply)) {
-        if (const DevAccess access(context_.db); access.ok())
-            vSetDevAttr(context_.db, findOrAddDevice(context_.db, address), DA_CLASS, "SWITCH");
-        else
-            return context_.reportNotStored("the device database: " + devDbErrorText()), false;
-        uint32_t segment = 0;
-        context_.platform.getSegment(address, segment);
-        context_.platform.add(address, {}, "SWITCH", AgentOrdinary, segment, switchType, sysObjectId);
+/// A switch that the device database refuses is still offered to the platform; the two are apart.
+bool Results::storeSwitch(const tagNETADDR& address) {
+    const HDEVDB db = context_.db;
+    if (!bBeginDevAccess(db) || !bLockDevDbWrite(db)) {
+        vEndDevAccess(db);
+        context_.reportNotStored("the device database: " + devDbErrorText());
+        return false;
     }
+    const DEVRECID record = findOrAddDevice(db, address);
+    const bool stored = record != 0 && vSetDevAttr(db, record, DA_CLASS, "SWITCH");
+    if (!vEndDevAccess(db) || !stored)
+        context_.reportNotStored("the switch " + address.text() + " to the device database");
+    uint32_t segment = 0;
+    context_.platform.getSegment(address, segment);
+    const tagXLTROID sysObjectId = tagXLTROID::from(joinOid(makersEnterprise, {3, 15, 1}));
+    if (context_.platform.add(address, {}, "SWITCH", AgentOrdinary, segment, switchType, sysObjectId) != 1)
+        context_.reportNotStored("the platform's object of the switch " + address.text());
     return true;
+}
+
+void Results::bStoreKardelSwitches(HGLOBAL reply) {
+    for (const tagNETADDR& address : readSwitchReply(reply)) {
+        if (!storeSwitch(address))
+            return; // No access to the database: the rest waits for the next run.
+    }
 }
 
 }

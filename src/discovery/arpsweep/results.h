@@ -13,20 +13,21 @@ class Results {
 public:
     explicit Results(Context& context) : context_(context) {}
 
-    /// False when something could not be written; the run then ends with status 1.
-    bool bFinishSubnet(const Subnet& subnet, const std::string& subnetLine);
-    bool bStoreKardelSwitches(HGLOBAL reply);
+    /// What cannot be written is reported through the context, which then ends the run with status 1.
+    void bFinishSubnet(const Subnet& subnet, const std::string& subnetLine);
+    void bStoreKardelSwitches(HGLOBAL reply);
 
     size_t devicesStored() const { return devicesStored_; }
     /// The kardel queue.
     const std::vector<tagNETADDR>& switches() const { return switches_; }
 
 private:
-    bool storeDevices(const Subnet& subnet);
+    void storeDevices(const Subnet& subnet);
     bool bStoreArpDevice(const tagARPDEVICE& device);
     void queueSwitch(const tagNETADDR& address);
-    /// False when the platform refused a device.
-    bool bAddSubnetToPlatform(const Subnet& subnet);
+    void bAddSubnetToPlatform(const Subnet& subnet);
+    /// False when the device database cannot be reached at all.
+    bool storeSwitch(const tagNETADDR& address);
 
     Context& context_;
     IniFile deviceList_{deviceListFile};

@@ -53,7 +53,7 @@ std::vector<ByteReader> rowsOf(ByteView reply) {
 GlobalBlock buildInterfaceRequest(const Context& context, const Router& router) {
     return build(context, router, ServiceInterfaceTable, router.requestId,
                  ByteWriter()
-                     .record(tagNETADDR::fromIp(anyAddress))
+                     .record(tagNETADDR::fromIp(router.askFrom.value_or(anyAddress)))
                      .record(tagNETADDR::fromIp(broadcastAddress))
                      .data());
 }

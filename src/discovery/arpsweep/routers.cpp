@@ -29,8 +29,10 @@ void Sweep::vProcessRouters() {
         if (router.state != State::Waiting || !context_.hasRoom())
             continue;
         router.requestId = uiNmNextTag();
-        router.state =
-            context_.submit(buildInterfaceRequest(context_, router)) ? State::Asked : State::Failed;
+        const bool sent = context_.submit(buildInterfaceRequest(context_, router));
+        router.state = sent ? State::Asked : router.askFrom ? State::Known : State::Failed;
+        if (!sent && std::exchange(router.askFrom, std::nullopt))
+            reportInterfacesCut(router);
     }
     afterRouterWork();
 }
@@ -48,16 +50,37 @@ void Sweep::afterRouterWork() {
 
 void Sweep::onInterfaceReply(Router& router, const tagHPD& header, ByteView reply) {
     const std::string address = router.address.text();
-    router.state = hasRows(header) ? State::Known : State::Failed;
-    context_.report(ToList | ToLog | ToTitle, hasRows(header)
+    const std::vector<tagARPIFACE> interfaces =
+        hasRows(header) ? readInterfaces(reply) : std::vector<tagARPIFACE>{};
+    const auto reportInterfaces = [&] {
+        for (const tagARPIFACE& interface : interfaces)
+            context_.report(
+                ToList, fmt::format(text::interfaceLine, address, interface.address.text(), interface.index));
+    };
+    router.interfaces.insert(router.interfaces.end(), interfaces.begin(), interfaces.end());
+    if (header.result == XltrResult::MoreRows && !interfaces.empty() &&
+        interfaces.back().address.ip() != broadcastAddress) {
+        router.askFrom = interfaces.back().address.ip() + 1; // The block was full: the table goes on.
+        router.state = State::Waiting;
+        reportInterfaces();
+        return;
+    }
+    // A router that answered the first block and not the next keeps the interfaces that it gave.
+    const bool cutShort = !hasRows(header) && router.askFrom;
+    router.askFrom.reset();
+    router.state = hasRows(header) || cutShort ? State::Known : State::Failed;
+    context_.report(ToList | ToLog | ToTitle, router.state == State::Known
                                                   ? "Interface Response For:" + address + " Success"
                                                   : fmt::format(text::interfacesFailed, address));
-    if (hasRows(header))
-        router.interfaces = readInterfaces(reply);
-    for (const tagARPIFACE& interface : router.interfaces)
-        context_.report(ToList,
-                        fmt::format(text::interfaceLine, address, interface.address.text(), interface.index));
+    reportInterfaces();
+    if (cutShort)
+        reportInterfacesCut(router);
     afterRouterWork();
+}
+
+void Sweep::reportInterfacesCut(const Router& router) {
+    context_.reportFailure(fmt::format("The interface table of router {} was cut short after {} rows",
+                                       router.address.text(), router.interfaces.size()));
 }
 
 void Sweep::tryTressanOnFailedRouters() {
@@ -79,20 +102,19 @@ void Sweep::onTressanComplete() {
     }
 }
 
-bool Sweep::bOnArpDbChange(DESCRECID record) {
+void Sweep::bOnArpDbChange(DESCRECID record) {
     std::string community;
     tagNETADDR address;
     if (!bGetDescField(context_.db, record, DA_RDCOMMUNITY, community) ||
         !bGetDescField(context_.db, record, DA_NETADDR, address))
-        return false;
+        return;
     context_.report(ToList | ToLog, "DB Changed. IP:" + address.text());
     const auto router = std::ranges::find(routers_, address, &Router::address);
     if (router == routers_.end() || router->state != State::Failed || stage_ == Stage::Finished)
-        return false;
+        return;
     router->community = community;
     router->state = State::Waiting;
     context_.post(WM_PROCESS_ROUTERS);
-    return true;
 }
 
 }

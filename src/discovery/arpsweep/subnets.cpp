@@ -61,15 +61,20 @@ bool Sweep::hasRouterToAsk(const Subnet& subnet) const {
 }
 
 void Sweep::askNextRouter(Subnet& subnet) {
-    if (hasRouterToAsk(subnet))
+    if (hasRouterToAsk(subnet)) {
         bSendArpTableRequest(subnet);
-    else if (!subnet.devices.empty())
-        subnet.state = State::Known; // Every router with an interface in it has been asked, or has failed.
+        return;
+    }
+    // Every router with an interface in it has been asked, or has failed.
+    if (const auto rows = std::exchange(subnet.cutShortAfter, std::nullopt))
+        context_.reportFailure(fmt::format(text::subnetCut, subnet.address.text(), *rows));
+    if (!subnet.devices.empty())
+        subnet.state = State::Known;
 }
 
-bool Sweep::bSendArpTableRequest(Subnet& subnet) {
+void Sweep::bSendArpTableRequest(Subnet& subnet) {
     if (!context_.hasRoom())
-        return false;
+        return;
     if (!subnet.askFrom && subnet.table == ServiceNetToMediaTable) {
         const size_t next = nextRouterFor(subnet).value();
         subnet.router = next;
@@ -86,7 +91,8 @@ bool Sweep::bSendArpTableRequest(Subnet& subnet) {
     context_.report(ToList | ToLog,
                     fmt::format(text::tableRequest, subnet.address.text(), subnet.interfaceIndex,
                                 router.address.text(), subnet.tableName(), sent ? "Success" : "Failed"));
-    return sent;
+    if (!sent && subnet.askFrom) // The subnet ends with the rows read so far.
+        context_.reportFailure(fmt::format(text::subnetCut, subnet.address.text(), subnet.rowsFromRouter));
 }
 
 void Sweep::onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply) {
@@ -105,11 +111,18 @@ void Sweep::onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply) {
         subnet.askFrom = *rows.lastAddress + 1; // The block was full: the table goes on behind its last row.
         return;
     }
-    const bool tableRead = hasRows(header) || subnet.askFrom;
-    if (tableRead)
-        context_.report(ToList | ToLog, fmt::format(text::tableRows, subnet.address.text(),
-                                                    routers_[*subnet.router].address.text(),
-                                                    subnet.tableName(), subnet.rowsFromRouter));
+    // A router that answered the first block and not the next fails like one that never answered, but its
+    // rows are kept.
+    const bool cutShort = !hasRows(header) && subnet.askFrom;
+    const bool tableRead = hasRows(header) || cutShort;
+    if (tableRead) {
+        subnet.cutShortAfter = cutShort ? std::optional(subnet.rowsFromRouter) : std::nullopt;
+        const std::string router = routers_[*subnet.router].address.text();
+        context_.report(ToList | ToLog, cutShort ? fmt::format(text::tableCut, subnet.address.text(), router,
+                                                               subnet.tableName(), subnet.rowsFromRouter)
+                                                 : fmt::format(text::tableRows, subnet.address.text(), router,
+                                                               subnet.tableName(), subnet.rowsFromRouter));
+    }
     subnet.askFrom.reset();
     subnet.rowsFromRouter = 0;
     if (tableRead || subnet.translationTableTries == mostTranslationTableTries)
@@ -164,12 +177,12 @@ void Sweep::vCheckArpProgress() {
     }
 }
 
-bool Sweep::bOnArpReply(GlobalBlock reply) {
+void Sweep::bOnArpReply(GlobalBlock reply) {
     const Locked locked = reply.lock();
     const auto header = ByteReader(locked.bytes()).record<tagHPD>();
     if (header.replyWindow != context_.window) {
         static_cast<void>(reply.release());
-        return false;
+        return;
     }
     context_.replied();
     const auto asked = [&](const auto& entry) {
@@ -186,7 +199,6 @@ bool Sweep::bOnArpReply(GlobalBlock reply) {
         context_.post(WM_PROCESS_ROUTERS);
     if (stage_ == Stage::Subnets)
         context_.post(WM_PROCESS_SUBNETS);
-    return true;
 }
 
 }

@@ -20,10 +20,10 @@ public:
     void vProcessRouters();
     void vProcessSubnets();
     void vCheckArpProgress();
-    /// False for a block that is not ARPSWEEP's own; it is left alone.
-    bool bOnArpReply(GlobalBlock reply);
-    /// True when a failed router has been given the community and is asked again.
-    bool bOnArpDbChange(DESCRECID record);
+    /// A block that is not ARPSWEEP's own is left alone.
+    void bOnArpReply(GlobalBlock reply);
+    /// A failed router that has been given its community is asked again.
+    void bOnArpDbChange(DESCRECID record);
     void onTressanComplete();
 
 private:
@@ -33,6 +33,7 @@ private:
     bool routersBusy() const;
     void afterRouterWork();
     void onInterfaceReply(Router& router, const tagHPD& header, ByteView reply);
+    void reportInterfacesCut(const Router& router);
     void tryTressanOnFailedRouters();
 
     // subnets.cpp
@@ -41,8 +42,7 @@ private:
     std::optional<size_t> nextRouterFor(const Subnet& subnet) const;
     bool hasRouterToAsk(const Subnet& subnet) const;
     void askNextRouter(Subnet& subnet);
-    /// True when a request went out.
-    bool bSendArpTableRequest(Subnet& subnet);
+    void bSendArpTableRequest(Subnet& subnet);
     void onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply);
     std::string describe(const Subnet& subnet) const;
     Subnet* currentSubnet();

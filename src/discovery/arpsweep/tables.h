@@ -24,6 +24,7 @@ struct Router {
     uint16_t requestId = 0;
     bool givenToTressan = false;
     std::vector<tagARPIFACE> interfaces = {};
+    std::optional<Ipv4> askFrom = {}; ///< After a full block: where the interface table goes on.
 };
 
 enum class Phase { ObjectId, MibLevel };
@@ -50,6 +51,8 @@ struct Subnet {
     int translationTableTries = 0;
     std::optional<Ipv4> askFrom = {}; ///< After a full block: where the router's table goes on.
     size_t rowsFromRouter = 0;
+    /// The rows that a router gave before its table broke off; none once one gives it whole.
+    std::optional<size_t> cutShortAfter = {};
     uint16_t requestId = 0;
     std::vector<tagARPDEVICE> devices = {};
     std::optional<Millis> lastActivity = {};

@@ -1,6 +1,5 @@
 // The topology request and the switch request of a map window.
 #include "companions/setupq/setupq.h"
-#include "companions/setupq/switch_table.h"
 #include "mapview/model/build.h"
 #include "mapview/model/texts.h"
 #include "mapview/segmap/database.h"
@@ -10,6 +9,7 @@
 #include "services/core/nmcore.h"
 #include "services/devdb/agntbook.h"
 #include "services/layoutq/reply_block.h"
+#include "shared/switch_reply.h"
 
 namespace norvessa::mapview {
 namespace {
@@ -71,7 +71,7 @@ void pollSwitchRequest(MapFrame& frame) {
     endSwitchRequest(frame);
     MapRequests& requests = frame.requests;
     if (state == RequestDone) {
-        requests.reportedSwitches = setupq::readSwitchReply(reply.handle());
+        requests.reportedSwitches = readSwitchReply(reply.handle());
     } else {
         requests.silentSwitches.push_back(requests.candidates[requests.candidatesAsked - 1]);
         askNextCandidate(frame);

@@ -6,6 +6,10 @@
 #include "support/databases.h"
 #include "support/snmp_peers.h"
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <set>
+
 namespace norvessa::test {
 namespace {
 
@@ -105,6 +109,14 @@ TEST_F(Arpsweep, TressanFindsARoutersCommunityAndKardelASwitchsNeighbours) {
     EXPECT_EQ(findTask("kardel") + findTask("tressan"), 0);
 }
 
+TEST_F(Arpsweep, ARouterListThatCannotBeWrittenForTressanFailsTheRun) {
+    addRouter("10.9.9.9").readCommunity = "hidden";
+    std::filesystem::create_directory(home.path() / "tresrtr.log");
+    EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
+    EXPECT_THAT(log(), HasSubstr("Could not write C:\\tresrtr.log\n"));
+    EXPECT_EQ(findTask("tressan"), 0);
+}
+
 TEST_F(Arpsweep, ARouterThatTressanOpensIsNotPassedOver) {
     setSetting("comstr.ini", "Strings", "Read", "tarmok hidden");
     simnet::Device& first = addRouter("10.9.9.1");
@@ -149,6 +161,27 @@ TEST_F(Arpsweep, TablesLargerThanABlockAreReadWhole) {
         EXPECT_THAT(log(), AllOf(HasSubstr(fmt::format("Router:10.9.9.9, Table:{}, Rows:{}\n",
                                                        table == ArpTable::NetToMedia ? "IP" : "AT", rows)),
                                  HasSubstr(fmt::format("{}. Device Addr:{}, Make:QNDX", rows, last))));
+    }
+}
+
+TEST_F(Arpsweep, AnInterfaceTableLargerThanABlockIsReadOnAndOneCutShortFailsTheRun) {
+    setSetting("comstr.ini", "Strings", "Read", "none");
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut);
+        agents = {};
+        simnet::Device& router = addRouter("10.9.9.9"); // Its interface on 10.0.1.0 comes last.
+        for (int number = 1; number <= 300; ++number)
+            addInterface(router, 100 + number, address(fmt::format("9.0.{}.{}", number / 256, number % 256)));
+        addBehind(router, "10.0.1.1", "");
+        const auto steps = std::make_shared<int>(0);
+        if (cut)
+            router.intercept = [steps](const SnmpMessage& request, SnmpMessage&) {
+                return !startsWith(request.bindings[0].name, simnet::oidOf("ipAdEntAddr")) || ++*steps <= 255;
+            };
+        EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), cut ? 1 : 0);
+        EXPECT_EQ(contains(log(), "The interface table of router 10.9.9.9 was cut short after 255 rows\n"),
+                  cut);
+        EXPECT_EQ(contains(readTextFile("arpsweep.ini").value_or(""), "Total Devices=1\n"), !cut);
     }
 }
 
@@ -246,10 +279,25 @@ protected:
         const Finished result = runIp(lines, inside);
         ASSERT_EQ(result.status, 0) << result.errors;
     }
-    Finished arpsweep(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> arpsweepCommand(const std::vector<std::string>& arguments) const {
         std::vector<std::string> words{suiteCommand("arpsweep"), "-g0"};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        return run(words, {{"NORVESSA_HOME", home.path()}}, home.path());
+        return words;
+    }
+    Finished arpsweep(const std::vector<std::string>& arguments) const {
+        return run(arpsweepCommand(arguments), {{"NORVESSA_HOME", home.path()}}, home.path());
+    }
+    /// 400 of the maker's neighbours on 10.0.0.0/23, behind the link "lan" of this namespace.
+    void addFullSubnet() {
+        setSetting(coreIni, "Norvessa", "IP Subnet Mask", "255.255.254.0");
+        neighbours = {"link add lan type veth peer name far", "address add 10.0.0.254/23 dev lan",
+                      "link set lan up", "link set far up"};
+        for (Ipv4 host = 0x0A000001; neighbours.size() < 404; ++host)
+            if (host != 0x0A0000FE)
+                neighbours.push_back(fmt::format("neigh add {} lladdr 0a:3c:7e:00:{:02x}:{:02x} dev lan",
+                                                 tagNETADDR::fromIp(host).text(), host >> 8 & 0xFF,
+                                                 host & 0xFF));
+        ip(neighbours);
     }
     static std::string log() { return readTextFile("arpsweep.log").value_or(""); }
     static std::vector<std::string> stored() {
@@ -262,7 +310,9 @@ protected:
         return addresses;
     }
     /// A hub whose agent answers on each of its addresses, all of one MAC address, behind the link "lan".
-    std::unique_ptr<Snmpd> startHub(const LinkedNamespace& hub, const std::vector<std::string>& addresses) {
+    std::unique_ptr<Snmpd>
+    startHub(const LinkedNamespace& hub, const std::vector<std::string>& addresses,
+             const std::string& configuration = "sysobjectid .1.3.6.1.4.1.32473.3.12") {
         std::vector<std::string> inside{"link set hub address 0a:3c:7e:00:00:01", "link set hub up"};
         for (const std::string& address : addresses) {
             inside.push_back("address add " + address + "/24 dev hub");
@@ -270,7 +320,7 @@ protected:
                                  " lladdr 0a:3c:7e:00:00:01 dev lan nud permanent");
         }
         ip(inside, &hub);
-        return std::make_unique<Snmpd>("0.0.0.0", "sysobjectid .1.3.6.1.4.1.32473.3.12", &hub);
+        return std::make_unique<Snmpd>("0.0.0.0", configuration, &hub);
     }
 
     std::vector<std::string> neighbours;
@@ -323,14 +373,7 @@ TEST_F(RealArpsweep, EveryRouterWithAnInterfaceInTheSubnetIsAskedInEitherOrder) 
 }
 
 TEST_F(RealArpsweep, ATableLargerThanABlockIsReadWhole) {
-    setSetting(coreIni, "Norvessa", "IP Subnet Mask", "255.255.254.0");
-    neighbours = {"link add lan type veth peer name far", "address add 10.0.0.254/23 dev lan",
-                  "link set lan up", "link set far up"};
-    for (Ipv4 host = 0x0A000001; neighbours.size() < 404; ++host)
-        if (host != 0x0A0000FE)
-            neighbours.push_back(fmt::format("neigh add {} lladdr 0a:3c:7e:00:{:02x}:{:02x} dev lan",
-                                             tagNETADDR::fromIp(host).text(), host >> 8 & 0xFF, host & 0xFF));
-    ip(neighbours);
+    addFullSubnet();
     const Snmpd router;
     const Finished sweep = arpsweep({"-n10.0.0.0", "-R127.0.0.2"});
     EXPECT_EQ(sweep.status, 0) << sweep.errors;
@@ -338,6 +381,127 @@ TEST_F(RealArpsweep, ATableLargerThanABlockIsReadWhole) {
                 AllOf(HasSubstr("Total Devices=400\n"), HasSubstr("Device400=10.0.1.145\n")));
     EXPECT_THAT(log(), HasSubstr("Subnet:10.0.0.0, Router:127.0.0.2, Table:IP, Rows:400\n"));
     EXPECT_EQ(stored().size(), 400u);
+}
+
+/// Passes datagrams between ARPSWEEP and a router's agent, but only the first steps of a walk of the ARP
+/// table: a step asked after those goes unanswered, as from a router that stops answering there.
+class CuttingRelay {
+public:
+    CuttingRelay(Ipv4 front, Ipv4 agent, size_t steps) : agent_(socketAddress(agent)), steps_(steps) {
+        const sockaddr_in bound = socketAddress(front);
+        if (front_ < 0 || back_ < 0 ||
+            ::bind(front_, reinterpret_cast<const sockaddr*>(&bound), sizeof bound) != 0)
+            throw std::system_error(errno, std::generic_category(), "relay");
+    }
+    ~CuttingRelay() {
+        ::close(front_);
+        ::close(back_);
+    }
+
+    /// Relays until the process has ended; its exit status.
+    int serve(Process& process) {
+        sockaddr_in client{};
+        while (process.running()) {
+            pollfd sockets[] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
+            if (::poll(sockets, 2, 10) <= 0)
+                continue;
+            if (sockets[0].revents & POLLIN) {
+                socklen_t length = sizeof client;
+                const Bytes datagram = receive(front_, &client, &length);
+                if (passes(datagram))
+                    send(back_, datagram, agent_);
+            }
+            if (sockets[1].revents & POLLIN)
+                send(front_, receive(back_, nullptr, nullptr), client);
+        }
+        return process.wait();
+    }
+
+private:
+    static sockaddr_in socketAddress(Ipv4 address) {
+        return {.sin_family = AF_INET, .sin_port = htons(161), .sin_addr = {htonl(address)}, .sin_zero = {}};
+    }
+    static Bytes receive(int socket, sockaddr_in* from, socklen_t* length) {
+        Bytes datagram(65536);
+        const ssize_t size = ::recvfrom(socket, datagram.data(), datagram.size(), 0,
+                                        reinterpret_cast<sockaddr*>(from), length);
+        datagram.resize(std::max<ssize_t>(size, 0));
+        return datagram;
+    }
+    static void send(int socket, const Bytes& datagram, const sockaddr_in& to) {
+        ::sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
+                 sizeof to);
+    }
+    /// A step sent once more is the same question, and passes as the first one did.
+    bool passes(const Bytes& datagram) {
+        const auto message = decodeSnmp(datagram);
+        if (!message || message->bindings.empty() ||
+            !startsWith(message->bindings.front().name, simnet::oidOf("ipNetToMediaIfIndex")))
+            return true;
+        const Oid& step = message->bindings.front().name;
+        if (!passed_.contains(step) && passed_.size() == steps_)
+            return false;
+        passed_.insert(step);
+        return true;
+    }
+
+    int front_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+    int back_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in agent_;
+    size_t steps_;
+    std::set<Oid> passed_;
+};
+
+TEST_F(RealArpsweep, ATableCutShortAfterABlockFailsTheRunUnlessAnotherRouterGivesItWhole) {
+    setSetting(coreIni, "Hub Discovery", "Default TimeOut", "1");
+    addFullSubnet();
+    const Snmpd router;
+    ASSERT_TRUE(replaceFile("list", "[Routers]\nTotal Routers=2\nRouter1=127.0.0.3\nRouter2=127.0.0.2\n"));
+    // 127.0.0.3 reaches the same agent, but stops answering after the first block of 255 rows.
+    for (const auto& [routers, status, devices] : {std::tuple("-R127.0.0.3", 1, 255), {"-flist", 0, 400}}) {
+        SCOPED_TRACE(routers);
+        CuttingRelay relay(address("127.0.0.3").ip(), address("127.0.0.2").ip(), 255);
+        Process sweep(arpsweepCommand({"-n10.0.0.0", routers}), {{"NORVESSA_HOME", home.path()}},
+                      home.path());
+        EXPECT_EQ(relay.serve(sweep), status) << sweep.errors();
+        const std::string cut = "The table of subnet 10.0.0.0 was cut short after 255 rows";
+        EXPECT_THAT(log(),
+                    HasSubstr("Subnet:10.0.0.0, Router:127.0.0.3, Table:IP, cut short after 255 rows\n"));
+        EXPECT_EQ(contains(log(), cut + "\n"), status == 1);
+        EXPECT_EQ(contains(sweep.errors(), cut), status == 1);
+        EXPECT_THAT(readTextFile("arpsweep.ini").value_or(""),
+                    HasSubstr(fmt::format("Total Devices={}\n", devices)));
+    }
+    EXPECT_THAT(log(), HasSubstr("Subnet:10.0.0.0, Router:127.0.0.2, Table:IP, Rows:400\n"));
+    EXPECT_EQ(stored().size(), 400u);
+}
+
+TEST_F(RealArpsweep, ASwitchThatThePlatformRefusesFailsTheRun) {
+    setSetting(coreIni, "Hub Discovery", "Update Platform DB", "0"); // The switches' platform step is apart.
+    setSetting(coreIni, "Hub Discovery", "Device TimeOut", "3");
+    const LinkedNamespace node("lan", "hub");
+    std::string configuration = "sysobjectid .1.3.6.1.4.1.32473.3.13";
+    for (const uint8_t host : {250, 251})
+        configuration +=
+            fmt::format("\noverride .1.3.6.1.4.1.32473.1.3.6.1.1.10.0.1.{0} octet_str 0x0a0001{0:02x}", host);
+    const auto agent = startHub(node, {"10.0.1.250"}, configuration);
+    neighbours.insert(neighbours.begin(), {"address add 10.0.1.254/24 dev lan", "link set lan up"});
+    ip(neighbours);
+    const Snmpd router;
+    const HeldDatabase platform("host.db");
+    ASSERT_TRUE(platform.held());
+    const Finished sweep = arpsweep({"-n10.0.1.0", "-R127.0.0.2"});
+    EXPECT_EQ(sweep.status, 1) << sweep.errors;
+    const DevDb db;
+    for (const char* text : {"10.0.1.250", "10.0.1.251"}) {
+        const std::string refused =
+            fmt::format("Could not write the platform's object of the switch {}", text);
+        EXPECT_THAT(log(), HasSubstr(refused + "\n"));
+        EXPECT_THAT(sweep.errors, HasSubstr(refused));
+        std::string kind;
+        EXPECT_TRUE(vGetDevAttr(db, lGetDevRecByNetAddr(db, address(text)), DA_CLASS, kind));
+        EXPECT_EQ(kind, "SWITCH") << text;
+    }
 }
 
 TEST_F(RealArpsweep, EachAddressOfAHubKeepsItsRecordAndThePlatformAgrees) {
