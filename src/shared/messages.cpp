@@ -5,6 +5,21 @@
 
 namespace norvessa::inline shared {
 
+TaskId askToEndSuite() {
+    constexpr Millis timeToLook = 100ms;
+    const auto asking = [] {
+        return isAnyQuestionOpen() || std::ranges::any_of(enumWindows(), [](HWND window) {
+                   return isMessageQueued(window, WM_QNDX_QUERY_SHUTDOWN);
+               });
+    };
+    std::ignore = takeSystemEndRefusal();
+    postMessage(HWND_BROADCAST, WM_QNDX_QUERY_SHUTDOWN);
+    do
+        sleepFor(timeToLook);
+    while (asking() && !desktopEnding());
+    return takeSystemEndRefusal();
+}
+
 void shutDownSuite() {
     constexpr Millis timeToClose = 100ms;
     constexpr Millis timeToAnswer = 30s;

@@ -23,6 +23,14 @@ enum ObjectKind : WPARAM {
 inline const MessageId WM_QNDX_DELETEDEVICE = registerWindowMessage("WM_QNDX_DELETEDEVICE");
 constexpr std::string_view pollWindowClass = "POLClass";
 
+/// Posted to every window before the suite ends. A program that would lose what the operator chose to keep
+/// calls refuseSystemEnd.
+inline const MessageId WM_QNDX_QUERY_SHUTDOWN = registerWindowMessage("WM_QNDX_QUERY_SHUTDOWN");
+
+/// Asks every program whether the suite may end, and waits for as long as the operator answers their
+/// questions. 0 when it may, else the task that keeps it running.
+[[nodiscard]] TaskId askToEndSuite();
+
 /// Broadcasts the shutdown message, lets the programs close (and the operator answer their questions),
 /// then tells the remaining windows that the system is ending.
 void shutDownSuite();
