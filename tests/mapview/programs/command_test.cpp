@@ -38,6 +38,15 @@ protected:
     Process::Environment environment;
     std::optional<Process> segmap;
     std::string frame;
+
+    /// Presses the key on the map's question, and waits until the question has gone.
+    bool answer(const std::string& key) const {
+        const std::string box = display->awaitWindow("^LevRay$");
+        return !box.empty() && display->xdotool({"windowfocus", "--sync", box, "key", key}).status == 0 &&
+               eventually([&] {
+                   return display->xdotool({"search", "--onlyvisible", "--name", "^LevRay$"}).status != 0;
+               });
+    }
 };
 
 TEST_F(SegmapCommand, SavesWhatTheOperatorDragged) {
@@ -62,30 +71,31 @@ TEST_F(SegmapCommand, SavesWhatTheOperatorDragged) {
     EXPECT_EQ(saved.segments.at(0).place, (Point{418, 48}));
 }
 
-TEST_F(SegmapCommand, CancelOnTheQuestionAtCtrlCKeepsTheChangedMapAndTheSuite) {
-    const auto answer = [&](const std::vector<std::string>& keys) {
-        const std::string box = display->awaitWindow("^LevRay$");
-        if (box.empty())
-            return false;
-        std::vector<std::string> words{"windowfocus", "--sync", box, "key"};
-        words.insert(words.end(), keys.begin(), keys.end());
-        display->xdotool(words);
-        return eventually([&] {
-            return display->xdotool({"search", "--onlyvisible", "--name", "^LevRay$"}).status != 0;
-        });
-    };
+TEST_F(SegmapCommand, CancelOnTheQuestionAtTheEndKeepsTheChangedMapAndTheSuite) {
     segmap->signal(SIGINT);
-    ASSERT_TRUE(answer({"Escape"})) << segmap->errors();
+    ASSERT_TRUE(answer("Escape")) << segmap->errors();
     EXPECT_EQ(segmap->wait(5s), -1) << "Cancel keeps the suite running";
     EXPECT_NE(display->awaitWindow("^Flat Network View"), "");
     EXPECT_EQ(run({suiteCommand("norvessa"), "host", "list"}, environment).status, 0);
-    EXPECT_FALSE(fileExists("7F000101.PLM"));
+
+    Process stop({suiteCommand("norvessa"), "stop"}, environment);
+    ASSERT_TRUE(answer("Escape")) << segmap->errors();
+    EXPECT_EQ(stop.wait(), 1);
+    EXPECT_EQ(stop.errors(), "norvessa: a program keeps the suite running\n");
+    EXPECT_EQ(segmap->wait(2s), -1);
 
     // Asked again, a second Ctrl-C ends it at once.
     segmap->signal(SIGINT);
     ASSERT_NE(display->awaitWindow("^LevRay$"), "");
     segmap->signal(SIGINT);
     EXPECT_NE(segmap->wait(5s), -1);
+    EXPECT_FALSE(fileExists("7F000101.PLM"));
+}
+
+TEST_F(SegmapCommand, NoOnTheQuestionAtTheEndEndsTheSuiteWithoutAskingAgain) {
+    segmap->signal(SIGINT);
+    ASSERT_TRUE(answer("n")) << segmap->errors();
+    EXPECT_EQ(segmap->wait(10s), 0) << segmap->errors();
     EXPECT_FALSE(fileExists("7F000101.PLM"));
 }
 
