@@ -93,7 +93,6 @@ public:
         });
         startTask("desktop", [this] {
             endWhenAgreed();
-            shutDownSuite();
             ui::quitEventLoop();
             return 0;
         });
@@ -110,8 +109,9 @@ public:
     }
 
 private:
-    /// Asks the programs whenever an end is due, until they agree. An operator who keeps a program's work
-    /// keeps the suite running. An end that no signal or stop asked for stands until that program has ended.
+    /// Asks the programs whenever an end is due, and ends the suite once they agree. An operator who keeps a
+    /// program's work keeps the suite running. An end that no signal or stop asked for stands until that
+    /// program has ended.
     void endWhenAgreed() {
         TaskId keeper = 0;
         bool standing = false;
@@ -124,6 +124,8 @@ private:
             stopping_ = true; // A signal from now on ends the suite at once.
             takeSystemEndRequest();
             keeper = askToEndSuite();
+            if (keeper == 0)
+                keeper = shutDownSuite(); // Work that changed after the answers may still be kept.
             if (keeper == 0)
                 return;
             stopping_ = false;

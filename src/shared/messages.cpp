@@ -20,16 +20,20 @@ TaskId askToEndSuite() {
     return takeSystemEndRefusal();
 }
 
-void shutDownSuite() {
+TaskId shutDownSuite() {
     constexpr Millis timeToClose = 100ms;
     constexpr Millis timeToAnswer = 30s;
+    std::ignore = takeSystemEndRefusal();
     postMessage(HWND_BROADCAST, WM_QNDX_SYSTEM_SHUTDOWN);
     const Millis deadline = now() + timeToAnswer;
     do
         sleepFor(timeToClose);
     while (isAnyQuestionOpen() && now() < deadline && !desktopEnding());
+    if (const TaskId keeper = takeSystemEndRefusal(); keeper != 0 && !desktopEnding())
+        return keeper;
     announceSystemEnd();
     sleepFor(timeToClose);
+    return 0;
 }
 
 }

@@ -32,7 +32,8 @@ inline const MessageId WM_QNDX_QUERY_SHUTDOWN = registerWindowMessage("WM_QNDX_Q
 [[nodiscard]] TaskId askToEndSuite();
 
 /// Broadcasts the shutdown message, lets the programs close (and the operator answer their questions),
-/// then tells the remaining windows that the system is ending.
-void shutDownSuite();
+/// then tells the remaining windows that the system is ending. When a program whose work changed meanwhile
+/// is kept by its operator, the end stops short of that: the result is its task, else 0.
+TaskId shutDownSuite();
 
 }

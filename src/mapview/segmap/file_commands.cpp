@@ -55,7 +55,7 @@ bool bWriteMapFile(MapFrame& frame, const std::string& path) {
     return true;
 }
 
-/// The operator keeps the changes of this map, and so the suite with them, and every map its own.
+/// The operator keeps the changes of this map, and so the suite with them, and every map its own changes.
 void keepTheSuite(MapFrame& frame) {
     refuseSystemEnd();
     for (MapFrame* const other : frame.program.maps)
@@ -104,24 +104,18 @@ bool mayDiscardChanges(MapFrame& frame) {
         return false; // The question that is already up decides.
     const bool discard = iAskSaveChanges(frame) && frame.open();
     frame.askingToSave = false;
-    if (std::exchange(frame.endAskedMeanwhile, false) && !discard && frame.open())
-        keepTheSuite(frame);
+    if (!discard && frame.open())
+        keepTheSuite(frame); // Also when the suite is ending already, or asks meanwhile.
     return discard;
 }
 
 void askBeforeTheEnd(MapFrame& frame) {
-    if (frame.askingToSave) {
-        frame.endAskedMeanwhile = true; // The answer to that question decides.
-        return;
-    }
-    if (systemEndRefusedBy() != 0 || !frame.modified || frame.endAgreed)
+    // A question that is up already decides.
+    if (frame.askingToSave || systemEndRefusedBy() != 0 || !frame.modified || frame.endAgreed)
         return;
     const OpenQuestion asking; // Also while a save dialog is open.
-    if (mayDiscardChanges(frame)) {
+    if (mayDiscardChanges(frame))
         frame.endAgreed = frame.modified;
-    } else if (frame.open()) {
-        keepTheSuite(frame);
-    }
 }
 
 void vNewMap(MapFrame& frame) {

@@ -30,8 +30,7 @@ struct MapFrame : tagMAPWINDOW {
     MapRequests requests;
     bool busy = false; ///< From a request's start until the map is built. The mouse is ignored meanwhile.
     bool askingToSave = false;
-    bool endAgreed = false;         ///< Asked before the suite ends, the operator let the changes go.
-    bool endAskedMeanwhile = false; ///< The suite asked while the question to save was up.
+    bool endAgreed = false; ///< Asked before the suite ends, the operator let the changes go.
     std::string statusText;
 
     bool open() const { return isWindow(window); }

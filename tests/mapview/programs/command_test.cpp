@@ -74,7 +74,7 @@ TEST_F(SegmapCommand, SavesWhatTheOperatorDragged) {
 TEST_F(SegmapCommand, CancelOnTheQuestionAtTheEndKeepsTheChangedMapAndTheSuite) {
     segmap->signal(SIGINT);
     ASSERT_TRUE(answer("Escape")) << segmap->errors();
-    EXPECT_EQ(segmap->wait(5s), -1) << "Cancel keeps the suite running";
+    EXPECT_EQ(segmap->wait(5s), -1) << "Cancel keeps the suite running: " << segmap->errors();
     EXPECT_NE(display->awaitWindow("^Flat Network View"), "");
     EXPECT_EQ(run({suiteCommand("norvessa"), "host", "list"}, environment).status, 0);
 

@@ -214,6 +214,18 @@ TEST_F(MapTest, OneInstanceHoldsOneWindowForEachNetworkUntilTheShutdown) {
     EXPECT_EQ(findTask("segmap") + findTask("mapfeed"), 0);
 }
 
+TEST_F(MapTest, AMapChangedAfterTheSuiteAskedIsAskedAgainAndCancelStopsTheEnd) {
+    openMap();
+    EXPECT_EQ(askToEndSuite(), 0) << "nothing has changed yet";
+    click(window, CmdIncludeAll);
+    boxes->answers = {BoxAnswer::Cancel};
+    EXPECT_EQ(shutDownSuite(), findTask("segmap"));
+    EXPECT_THAT(takeBoxes(), ElementsAre(HasSubstr("Save Changes In Map")));
+    ASSERT_TRUE(isWindow(window));
+    EXPECT_TRUE(map().modified);
+    EXPECT_FALSE(desktopEnding());
+}
+
 TEST_F(MapTest, ARequestThatFailsOrTakesTooLongClosesTheMapSaysWhyAndFails) {
     agents[address("127.0.1.1")].remove("kxMapMedia");
     agents[address("127.0.1.2")].delay = 2s;
