@@ -8,6 +8,8 @@
 #include "shared/messages.h"
 #include "support/test_desktop.h"
 
+#include <filesystem>
+
 using namespace norvessa;
 using norvessa::fuzz::require;
 using norvessa::fuzz::requireNoBlocksLeft;
@@ -28,9 +30,34 @@ bool printable(std::string_view text) {
         text, [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) && c != '\n'; });
 }
 
+/// A '/' may open a word, as NODEDIAG's view switches do, when a name of letters and digits follows that is
+/// none of the host's top folders or files, whatever its case: such a word can name no host path that exists.
+bool isSwitchWord(std::string_view word, const std::vector<std::string>& topNames) {
+    const std::string_view name = word.substr(1);
+    return !name.empty() && std::ranges::all_of(name, [](char c) { return std::isalnum(uint8_t(c)) != 0; }) &&
+           std::ranges::none_of(topNames, [&](const std::string& top) { return equalsNoCase(top, name); });
+}
+
+std::vector<std::string> hostTopNames() {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/", ignored))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
 /// Paths on the line may name only files of the home: a host path or a way up out of it is not tried.
 bool staysInHome(std::string_view line) {
-    return !contains(line, "/") && !contains(line, "..") && !contains(line, "~");
+    static const std::vector<std::string> topNames = hostTopNames();
+    if (contains(line, "..") || contains(line, "~"))
+        return false;
+    for (size_t slash = line.find('/'); slash != line.npos; slash = line.find('/', slash + 1)) {
+        const bool opensWord = slash == 0 || line[slash - 1] == ' ';
+        const size_t end = std::min(line.find_first_of(" \t\r\n", slash), line.size());
+        if (!opensWord || !isSwitchWord(line.substr(slash, end - slash), topNames))
+            return false;
+    }
+    return true;
 }
 
 }

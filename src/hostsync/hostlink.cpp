@@ -175,7 +175,7 @@ int hostlinkMain(const Launch& launch) {
 }
 
 Program hostlinkProgram() {
-    return {"hostlink", hostlinkMain, help};
+    return {.name = "hostlink", .main = hostlinkMain, .help = help, .switches = noSwitches};
 }
 
 }

@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int usageStatus = 2;
 /// Long enough for a desktop that is ending to get its last answers from the operator.
 constexpr Millis longestWaitForDesktop = 60s;
 

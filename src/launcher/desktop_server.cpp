@@ -43,7 +43,7 @@ int runProgram(const Command& command, const std::function<bool()>& interrupted)
     const auto status = std::make_shared<int>(0);
     TaskId task = startTask(std::string(program->name), [=] {
         onTaskEnd(currentTask(), [status](int result) { *status = result; });
-        return program->main(launch);
+        return runMain(*program, launch);
     });
     while (task != 0 && !desktopEnding()) {
         waitUntil([&] { return !isTask(task) || interrupted(); });
@@ -92,9 +92,7 @@ public:
             return 0;
         });
         startTask("desktop", [this] {
-            waitUntil([this] { return stopping_ || commands_ == 0; });
-            stopping_ = true;
-            shutDownSuite();
+            endWhenAgreed();
             ui::quitEventLoop();
             return 0;
         });
@@ -111,6 +109,37 @@ public:
     }
 
 private:
+    /// Asks the programs whenever an end is due, and ends the suite once they agree. An operator who keeps a
+    /// program's work keeps the suite running. An end that no signal or stop asked for stands until that
+    /// program has ended.
+    void endWhenAgreed() {
+        TaskId keeper = 0;
+        bool standing = false;
+        for (;;) {
+            waitUntil([&] {
+                return stopping_ || isSystemEndRequested() ||
+                       ((commands_ == 0 || standing) && !isTask(keeper));
+            });
+            standing = !stopping_;
+            stopping_ = true; // A signal from now on ends the suite at once.
+            takeSystemEndRequest();
+            keeper = askToEndSuite();
+            if (keeper == 0)
+                keeper = shutDownSuite(); // Work that changed after the answers may still be kept.
+            if (keeper == 0)
+                return;
+            stopping_ = false;
+            for (const auto& connection : std::exchange(stopCommands_, {}))
+                startTask("refused stop", [connection] {
+                    connection->send(FrameKind::Error, "norvessa: a program keeps the suite running\n");
+                    connection->finish(1);
+                    waitUntil([&] { return connection->flushed(); }, timeToReadOutput);
+                    connection->close();
+                    return 0;
+                });
+        }
+    }
+
     int runCommand(const Command& command, const std::function<bool()>& interrupted) {
         ++commands_;
         const int status = runProgram(command, interrupted);

@@ -101,4 +101,29 @@ void announceSystemEnd() {
     sendMessage(HWND_BROADCAST, WM_ENDSESSION, 1);
 }
 
+void requestSystemEnd() {
+    kernel().endRequested = true;
+    kernel().notify();
+}
+
+bool isSystemEndRequested() {
+    return kernel().endRequested;
+}
+
+void takeSystemEndRequest() {
+    kernel().endRequested = false;
+}
+
+void refuseSystemEnd() {
+    kernel().endRefusedBy = kernel().current->id;
+}
+
+TaskId systemEndRefusedBy() {
+    return kernel().endRefusedBy;
+}
+
+TaskId takeSystemEndRefusal() {
+    return std::exchange(kernel().endRefusedBy, 0);
+}
+
 }

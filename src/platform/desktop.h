@@ -4,6 +4,7 @@
 #include "platform/boxes.h"
 #include "platform/clock.h"
 #include "platform/sockets.h"
+#include "platform/tasks.h"
 
 #include <filesystem>
 
@@ -51,5 +52,17 @@ bool isStandaloneDesktop();
 
 /// Tells every top-level window that the system is ending: WM_QUERYENDSESSION, then WM_ENDSESSION.
 void announceSystemEnd();
+
+/// Asks the desktop to end the suite, as Ctrl-C does. The programs are asked first and may keep it running.
+void requestSystemEnd();
+/// Whether requestSystemEnd was called since the last takeSystemEndRequest.
+bool isSystemEndRequested();
+void takeSystemEndRequest();
+/// For a program whose operator, asked before the suite ends, chose to keep working: the suite runs on.
+void refuseSystemEnd();
+/// The task that refused since the last takeSystemEndRefusal, or 0.
+TaskId systemEndRefusedBy();
+/// The same, and the refusal is forgotten.
+TaskId takeSystemEndRefusal();
 
 }

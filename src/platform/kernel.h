@@ -84,6 +84,8 @@ struct Kernel {
     std::unique_ptr<Network> network;
     std::unique_ptr<MessageBoxes> boxes;
     int openQuestions = 0;
+    bool endRequested = false;
+    TaskId endRefusedBy = 0;
     StateSet state;
 
     Task root;

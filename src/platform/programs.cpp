@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/wait.h>
 
 namespace norvessa::inline platform {
@@ -119,6 +120,27 @@ const Program* findProgram(std::string_view name) {
     return found == programs.end() ? nullptr : &found->second;
 }
 
+/// The first word that the program does not take, if there is one.
+std::optional<std::string> unknownWord(const Program& program, const std::vector<std::string>& words) {
+    if (!program.switches)
+        return std::nullopt;
+    const auto known = [&](const std::string& word) {
+        return std::ranges::any_of(*program.switches,
+                                   [&](std::string_view name) { return word.starts_with(name); });
+    };
+    const auto found = std::ranges::find_if_not(words, known);
+    return found == words.end() ? std::nullopt : std::optional(*found);
+}
+
+int runMain(const Program& program, const Launch& launch) {
+    if (const auto word = unknownWord(program, launch.arguments)) {
+        printError(
+            fmt::format("{}: unknown option \"{}\"\n{}", program.name, escapeForLog(*word), program.help));
+        return usageStatus;
+    }
+    return program.main(launch);
+}
+
 HINSTANCE startProgram(const std::vector<std::string>& words, Show show) {
     if (words.empty())
         return FileNotFound;
@@ -126,7 +148,8 @@ HINSTANCE startProgram(const std::vector<std::string>& words, Show show) {
     if (!program)
         return spawn(words);
     Launch launch{{words.begin() + 1, words.end()}, show, findTask(program->name)};
-    return startTask(std::string(program->name), [main = program->main, launch] { return main(launch); });
+    return startTask(std::string(program->name),
+                     [program = *program, launch] { return runMain(program, launch); });
 }
 
 HINSTANCE winExec(std::string_view commandLine, Show show) {

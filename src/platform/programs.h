@@ -4,6 +4,8 @@
 #include "platform/tasks.h"
 
 #include <any>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace norvessa::inline platform {
@@ -23,7 +25,16 @@ struct Program {
     int (*main)(const Launch&);     ///< Returns the exit status.
     std::string_view help = {};     ///< What --help prints. Only programs that have this are commands.
     bool restartedByOthers = false; ///< A successor that starts at once takes over the command.
+    /// When set, every word of the command line must begin with one of these switches, and a line with any
+    /// other word is refused before the program runs; an empty list takes no words. Unset: the program
+    /// reads all of its command line itself.
+    std::optional<std::span<const std::string_view>> switches = std::nullopt;
 };
+
+/// For a program that takes no words at all.
+constexpr std::span<const std::string_view> noSwitches{};
+/// The exit status of a command line that is refused.
+constexpr int usageStatus = 2;
 
 /// Start and load results below 32.
 enum StartError : HINSTANCE {
@@ -37,6 +48,9 @@ constexpr bool started(HINSTANCE result) {
     return result > 32;
 }
 
+/// Runs the program's main, unless the command line holds a word that the program does not take: that is
+/// refused on the standard error with the program's help.
+int runMain(const Program& program, const Launch& launch);
 /// Adds to the desktop's program table, or replaces the entry of that name.
 void registerProgram(Program program);
 /// Looks a name up, ignoring case, directory and ".exe".

@@ -5,16 +5,35 @@
 
 namespace norvessa::inline shared {
 
-void shutDownSuite() {
+TaskId askToEndSuite() {
+    constexpr Millis timeToLook = 100ms;
+    const auto asking = [] {
+        return isAnyQuestionOpen() || std::ranges::any_of(enumWindows(), [](HWND window) {
+                   return isMessageQueued(window, WM_QNDX_QUERY_SHUTDOWN);
+               });
+    };
+    std::ignore = takeSystemEndRefusal();
+    postMessage(HWND_BROADCAST, WM_QNDX_QUERY_SHUTDOWN);
+    do
+        sleepFor(timeToLook);
+    while (asking() && !desktopEnding());
+    return takeSystemEndRefusal();
+}
+
+TaskId shutDownSuite() {
     constexpr Millis timeToClose = 100ms;
     constexpr Millis timeToAnswer = 30s;
+    std::ignore = takeSystemEndRefusal();
     postMessage(HWND_BROADCAST, WM_QNDX_SYSTEM_SHUTDOWN);
     const Millis deadline = now() + timeToAnswer;
     do
         sleepFor(timeToClose);
     while (isAnyQuestionOpen() && now() < deadline && !desktopEnding());
+    if (const TaskId keeper = takeSystemEndRefusal(); keeper != 0 && !desktopEnding())
+        return keeper;
     announceSystemEnd();
     sleepFor(timeToClose);
+    return 0;
 }
 
 }

@@ -27,8 +27,17 @@ inline const MessageId wm_Device_Configured = registerWindowMessage(deviceConfig
 inline const MessageId WM_QNDX_DELETEDEVICE = registerWindowMessage("WM_QNDX_DELETEDEVICE");
 constexpr std::string_view pollWindowClass = "POLClass";
 
+/// Posted to every window before the suite ends. A program that would lose what the operator chose to keep
+/// calls refuseSystemEnd.
+inline const MessageId WM_QNDX_QUERY_SHUTDOWN = registerWindowMessage("WM_QNDX_QUERY_SHUTDOWN");
+
+/// Asks every program whether the suite may end, and waits for as long as the operator answers their
+/// questions. 0 when it may, else the task that keeps it running.
+[[nodiscard]] TaskId askToEndSuite();
+
 /// Broadcasts the shutdown message, lets the programs close (and the operator answer their questions),
-/// then tells the remaining windows that the system is ending.
-void shutDownSuite();
+/// then tells the remaining windows that the system is ending. When a program whose work changed meanwhile
+/// is kept by its operator, the end stops short of that: the result is its task, else 0.
+TaskId shutDownSuite();
 
 }

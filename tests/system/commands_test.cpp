@@ -4,6 +4,7 @@
 #include "support/fixture.h"
 #include "support/process.h"
 
+#include <csignal>
 #include <dlfcn.h>
 
 namespace norvessa::test {
@@ -48,6 +49,38 @@ TEST_F(RealDesktopTest, EveryProgramRunsInTheSampleAndStopEndsThemCleanly) {
     EXPECT_EQ(sample->wait(), 0) << sample->errors();
     EXPECT_THAT(printed + sample->output() + sample->errors(),
                 Not(testing::ContainsRegex("leaked block|did not end|tarmok|selvane|qxvet")));
+}
+
+TEST_F(RealDesktopTest, ClosingTheWindowNorvessaAsksForTheChangedMapAndCancelKeepsTheSuite) {
+    ASSERT_TRUE(enterNetworkNamespace());
+    const VirtualDisplay display;
+    const Process::Environment environment{{"NORVESSA_HOME", home.path()}, {"DISPLAY", display.name()}};
+    Process sample({suiteCommand("norvessa-sample")}, environment, home.path());
+    const std::string map = display.awaitWindow("^Flat Network View");
+    const std::string norvessa = display.awaitWindow("^Norvessa$");
+    ASSERT_TRUE(!map.empty() && !norvessa.empty()) << sample.errors();
+    EXPECT_EQ(sample.wait(10s), -1) << "time for the topology to come"; // Before that, dragging does nothing.
+    display.xdotool(splitWords("windowraise " + map + " mousemove --window " + map +
+                               " 36 56 mousedown 1 mousemove_relative 300 30 mouseup 1")); // Backbone moves.
+
+    // Object > Exit. With no window manager, keys are lost while a menu opens or closes.
+    std::string box;
+    display.xdotool({"windowraise", norvessa});
+    for (int attempt = 0; attempt < 4 && box.empty(); ++attempt) {
+        for (const char* key : {"alt+o", "x"})
+            display.xdotool({"windowfocus", "--sync", norvessa, "sleep", "0.3", "key", key});
+        box = display.awaitWindow("^LevRay$");
+    }
+    ASSERT_NE(box, "") << sample.errors();
+    display.xdotool({"windowfocus", "--sync", box, "key", "Escape"});
+    EXPECT_EQ(sample.wait(5s), -1) << "Cancel keeps the suite running";
+    EXPECT_NE(display.awaitWindow("^Flat Network View"), "");
+    EXPECT_TRUE(contains(run({suiteCommand("norvessa"), "devices", "list"}, environment).output, "Backbone"));
+
+    sample.signal(SIGINT);
+    ASSERT_NE(display.awaitWindow("^LevRay$"), "");
+    sample.signal(SIGINT);
+    EXPECT_NE(sample.wait(5s), -1) << "a second Ctrl-C ends it at once";
 }
 
 TEST(Sample, LeavesTheDefaultHomeAlone) {

@@ -173,7 +173,8 @@ private:
 Program marquellProgram() {
     return {"marquell", [](const Launch& launch) { return Marquell().run(launch.show); },
             "usage: marquell\n"
-            "Lists the requests that netbootd could not serve, and configures devices for network boot.\n"};
+            "Lists the requests that netbootd could not serve, and configures devices for network boot.\n",
+            false, noSwitches};
 }
 
 }

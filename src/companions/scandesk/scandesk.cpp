@@ -169,7 +169,7 @@ int scandeskMain(const Launch& launch) {
 }
 
 Program scandeskProgram() {
-    return {"scandesk", scandeskMain, help};
+    return {.name = "scandesk", .main = scandeskMain, .help = help, .switches = noSwitches};
 }
 
 }

@@ -121,7 +121,8 @@ int arpsweepMain(const Launch& launch) {
 }
 
 Program arpsweepProgram() {
-    return {"arpsweep", arpsweepMain, help};
+    static constexpr std::string_view switches[] = {"-n", "-R", "-f", "-g"};
+    return {.name = "arpsweep", .main = arpsweepMain, .help = help, .switches = switches};
 }
 
 }

@@ -105,7 +105,11 @@ private:
 }
 
 Program bindscanProgram() {
-    return {"bindscan", [](const Launch& launch) { return CBindScanApp(launch).run(); }, help};
+    static constexpr std::string_view switches[] = {"-f", "-c", "-k", "-g"};
+    return {.name = "bindscan",
+            .main = [](const Launch& launch) { return CBindScanApp(launch).run(); },
+            .help = help,
+            .switches = switches};
 }
 
 }

@@ -2,6 +2,7 @@
 #include "launcher/sample/sample.h"
 
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/shipped.h"
@@ -78,13 +79,21 @@ void startPrograms(const SampleNetwork::Site& site) {
     startProgram({"norvessa"}); // Last, or the map would cover it.
 }
 
-/// Until the host platform's window is closed or the desktop ends.
+/// Until the desktop ends. Closing the host platform's window asks it to, and the programs may keep it
+/// running.
 void serve(SampleNetwork& network) {
     setTimer(0, 0, 1s, [&] { network.feedProbe(); });
     simnet::Device& bridge = network.unreliableBridge();
-    const TaskId hostPlatform = findTask("norvessa");
-    while (!pumpUntil([=] { return !isTask(hostPlatform); }, bridge.silent() ? timeDown : timeUp) &&
-           !desktopEnding()) {
+    TaskId hostPlatform = findTask("norvessa");
+    while (!desktopEnding()) {
+        if (pumpUntil([=] { return hostPlatform != 0 && !isTask(hostPlatform); },
+                      bridge.silent() ? timeDown : timeUp)) {
+            hostPlatform = 0;
+            requestSystemEnd();
+            continue;
+        }
+        if (desktopEnding())
+            break;
         bridge.setSilent(!bridge.silent());
         printOut(fmt::format("{} The bridge {} {}.\n", formatTime("%H:%M:%S"), bridge.address.text(),
                              bridge.silent() ? "stops answering" : "answers again"));
@@ -127,7 +136,7 @@ bool seedSampleSettings() {
 }
 
 Program sampleProgram() {
-    return {"norvessa-sample", sampleMain, help};
+    return {.name = "norvessa-sample", .main = sampleMain, .help = help, .switches = noSwitches};
 }
 
 }

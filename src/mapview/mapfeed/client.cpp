@@ -46,6 +46,7 @@ private:
         ViewType view;
         tagDEVACCESS nmm;
         int resends = 0;
+        std::string_view server = {}; ///< Once it has been started.
     };
 
     LRESULT procedure(const MSG& msg) {
@@ -66,14 +67,14 @@ private:
 
     bool isBusy(size_t index) const { return index < slotCount && slots_[index]; }
 
-    void complete(size_t index, uint16_t status) {
-        vCompleteTopoRequest(slots_[index]->ticket, status);
+    void complete(size_t index, uint16_t status, std::string_view reason = {}) {
+        vCompleteTopoRequest(slots_[index]->ticket, status, reason);
         slots_[index].reset();
     }
 
     /// The request ends first, so that the map does not wait for this box to be answered.
     void fail(size_t index, std::string text, BoxIcon icon = BoxIcon::Error) {
-        complete(index, 0);
+        complete(index, 0, text);
         tell(std::move(text), icon);
     }
 
@@ -85,7 +86,7 @@ private:
             return;
         postMessage(window_, WM_LAYOUTQ_WAKE);
         if (const std::string refusal = accept(ticket, view, block); !refusal.empty()) {
-            vCompleteTopoRequest(ticket, 0);
+            vCompleteTopoRequest(ticket, 0, refusal);
             tell(refusal);
         }
     }
@@ -142,19 +143,21 @@ private:
             column[row], {WM_MAPFEED_MESSAGE, index, window_, slots_[index]->nmm}, Show::Minimized);
         if (!started(result))
             fail(index, fmt::format("WinExec() topology server failed; error code = {}", result));
+        else
+            slots_[index]->server = column[row];
     }
 
     void onServerDone(const ServerReply& reply) {
         if (!isBusy(reply.index))
             return;
-        complete(reply.index, reply.status);
+        complete(reply.index, reply.status, fmt::format("{} found no topology", slots_[reply.index]->server));
         closeServer(reply);
     }
 
     void stop() {
         for (size_t index = 0; index < slotCount; ++index)
             if (isBusy(index))
-                complete(index, 0);
+                complete(index, 0, "the topology client has ended");
         iXltrStop();
         postQuitMessage();
     }
@@ -169,7 +172,8 @@ Program mapfeedProgram() {
     return {"mapfeed",
             [](const Launch& launch) { return launch.previousInstance != 0 ? 0 : TopologyClient().run(); },
             "usage: mapfeed\n"
-            "Serves the map's topology requests, without a window. SEGMAP starts it when it is needed.\n"};
+            "Serves the map's topology requests, without a window. SEGMAP starts it when it is needed.\n",
+            false, noSwitches};
 }
 
 }

@@ -8,6 +8,7 @@
 #include "mapview/segmap/frame_view.h"
 #include "mapview/segmap/strings.h"
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/files.h"
 
 namespace norvessa::mapview {
@@ -40,6 +41,7 @@ void takeMap(MapFrame& frame, FlatMap map) {
     frame.showKeyInStatusBar();
     setWindowTitle(frame.window, captionFor(frame.title));
     vSetMapBusy(frame, false);
+    frame.program.openedAnyMap = true;
     refresh(frame);
 }
 
@@ -51,6 +53,13 @@ bool bWriteMapFile(MapFrame& frame, const std::string& path) {
     frame.filePath = path;
     frame.modified = false;
     return true;
+}
+
+/// The operator keeps the changes of this map, and so the suite with them, and every map its own changes.
+void keepTheSuite(MapFrame& frame) {
+    refuseSystemEnd();
+    for (MapFrame* const other : frame.program.maps)
+        other->endAgreed = false;
 }
 
 bool iAskSaveChanges(MapFrame& frame) {
@@ -89,13 +98,24 @@ bool iSaveMap(MapFrame& frame, SaveName name) {
 }
 
 bool mayDiscardChanges(MapFrame& frame) {
-    if (!frame.modified)
+    if (!frame.modified || frame.endAgreed)
         return true;
     if (std::exchange(frame.askingToSave, true))
         return false; // The question that is already up decides.
-    const bool discard = iAskSaveChanges(frame);
+    const bool discard = iAskSaveChanges(frame) && frame.open();
     frame.askingToSave = false;
-    return discard && frame.open();
+    if (!discard && frame.open())
+        keepTheSuite(frame); // Also when the suite is ending already, or asks meanwhile.
+    return discard;
+}
+
+void askBeforeTheEnd(MapFrame& frame) {
+    // A question that is up already decides.
+    if (frame.askingToSave || systemEndRefusedBy() != 0 || !frame.modified || frame.endAgreed)
+        return;
+    const OpenQuestion asking; // Also while a save dialog is open.
+    if (mayDiscardChanges(frame))
+        frame.endAgreed = frame.modified;
 }
 
 void vNewMap(MapFrame& frame) {

@@ -14,6 +14,8 @@ enum class SaveName { Current, Chosen };
 bool iSaveMap(MapFrame& frame, SaveName name);
 /// Asks about a modified map. True only when it has been saved, or the operator does not want it saved.
 bool mayDiscardChanges(MapFrame& frame);
+/// Before the suite ends: a changed map asks to be saved, and Cancel keeps the suite running.
+void askBeforeTheEnd(MapFrame& frame);
 
 void vNewMap(MapFrame& frame);
 void bOpenMap(MapFrame& frame);

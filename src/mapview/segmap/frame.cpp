@@ -35,6 +35,8 @@ LRESULT WNDPROCLEVRAY(MapFrame& frame, const MSG& msg) {
         onRequestTimer(frame, msg.wParam);
     else if (msg.message == WM_QNDX_DB_CHANGE)
         onDatabaseChange(frame, static_cast<ObjectKind>(msg.wParam), msg.lParam);
+    else if (msg.message == WM_QNDX_QUERY_SHUTDOWN)
+        askBeforeTheEnd(frame);
     else if (msg.message == WM_DESTROY)
         onDestroy(frame);
     return defWindowProc(msg);

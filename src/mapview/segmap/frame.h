@@ -14,6 +14,7 @@ struct Segmap {
     std::vector<MapFrame*> maps; ///< The open ones, oldest first.
     std::optional<Menus> menus;  ///< Built for the first map.
     bool printing = false;
+    bool openedAnyMap = false; ///< A window has shown a map, read or built; the exit status is 0 only then.
 
     HWND hFindMapWindow(const tagNETADDR& key) const;
 };
@@ -29,6 +30,7 @@ struct MapFrame : tagMAPWINDOW {
     MapRequests requests;
     bool busy = false; ///< From a request's start until the map is built. The mouse is ignored meanwhile.
     bool askingToSave = false;
+    bool endAgreed = false; ///< Asked before the suite ends, the operator let the changes go.
     std::string statusText;
 
     bool open() const { return isWindow(window); }

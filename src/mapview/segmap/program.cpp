@@ -33,7 +33,7 @@ public:
         handOverCommandLine(program_.objectWindow, launch);
         runMessageLoop();
         destroyWindow(program_.objectWindow);
-        return openedAnyMap_ ? 0 : 1;
+        return program_.openedAnyMap ? 0 : 1;
     }
 
 private:
@@ -73,7 +73,7 @@ private:
             map.title = line->title;
             map.community =
                 line->community == defaultCommunity(DefaultCommunity::Read) ? "" : line->community;
-            openedAnyMap_ |= bOpenMapWindow(program_, std::move(map));
+            bOpenMapWindow(program_, std::move(map));
         }
         if (program_.maps.empty())
             postMessage(program_.objectWindow, WM_MAPOBJ_MAPCLOSED);
@@ -105,7 +105,6 @@ private:
     }
 
     Segmap program_;
-    bool openedAnyMap_ = false;
 };
 
 int segmapMain(const Launch& launch) {

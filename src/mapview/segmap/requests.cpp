@@ -11,6 +11,8 @@
 #include "services/layoutq/reply_block.h"
 #include "shared/switch_reply.h"
 
+#include <fmt/format.h>
+
 namespace norvessa::mapview {
 namespace {
 
@@ -26,9 +28,13 @@ tagDEVACCESS accessTo(const tagNETADDR& address, std::string community) {
     return {address, timeout, FixedText<52>() = community};
 }
 
+int topoTimeOutSeconds() {
+    return std::clamp<int>(IniFile(segmapIni).number("SEGMAP", "TopoTimeOut", defaultTopoTimeOut), 0,
+                           UINT16_MAX);
+}
+
 PendingRequest prepareRequest(const tagDEVACCESS& access) {
-    const int seconds = IniFile(segmapIni).number("SEGMAP", "TopoTimeOut", defaultTopoTimeOut);
-    return {0, GlobalBlock::copyOf(bytesOf(access)), 2 * std::clamp<int>(seconds, 0, UINT16_MAX)};
+    return {0, GlobalBlock::copyOf(bytesOf(access)), 2 * topoTimeOutSeconds()};
 }
 
 /// Counts one poll of a request that is in this state.
@@ -101,12 +107,15 @@ void endTopologyRequest(MapFrame& frame) {
         vCancelTopoRequest(request->handle);
 }
 
-/// False when the request has failed.
-bool pollTopologyRequest(MapFrame& frame) {
+/// False when the request has failed, with the reason in `failure`.
+bool pollTopologyRequest(MapFrame& frame, std::string& failure) {
     RequestState state{};
-    frame.requests.topologyReply = GlobalBlock(hPollTopoRequest(frame.requests.topology->handle, state));
+    frame.requests.topologyReply =
+        GlobalBlock(hPollTopoRequest(frame.requests.topology->handle, state, &failure));
     if (keepsWaiting(*frame.requests.topology, state))
         return true;
+    if (state != RequestDone && state != RequestFailed)
+        failure = fmt::format("no reply within {} s", topoTimeOutSeconds());
     endTopologyRequest(frame);
     return state == RequestDone;
 }
@@ -151,6 +160,7 @@ bool bBuildLevRayList(MapFrame& frame, const MapRequests& answers) {
     vLoadModelNames(frame.model);
     vRegisterBridgePolling(frame, DBCHG_ADD);
     vSetMapBusy(frame, false);
+    frame.program.openedAnyMap = true;
     refresh(frame);
     if (!complete)
         warn(NoDisplayListMemory);
@@ -161,14 +171,14 @@ bool bBuildLevRayList(MapFrame& frame, const MapRequests& answers) {
 enum class Poll { Polled, Failed, NoRequest };
 
 /// NoRequest for a tick that came after its request had ended.
-Poll pollRequestOf(MapFrame& frame, uint16_t timer) {
+Poll pollRequestOf(MapFrame& frame, uint16_t timer, std::string& failure) {
     const MapRequests& requests = frame.requests;
     if (timer == SwitchTimer && requests.switchTable) {
         pollSwitchRequest(frame);
         return Poll::Polled;
     }
     if (timer == TopologyTimer && requests.topology)
-        return pollTopologyRequest(frame) ? Poll::Polled : Poll::Failed;
+        return pollTopologyRequest(frame, failure) ? Poll::Polled : Poll::Failed;
     return Poll::NoRequest;
 }
 
@@ -190,9 +200,10 @@ void vSendTopoRequest(MapFrame& frame, TopoMode mode) {
 }
 
 void onRequestTimer(MapFrame& frame, uint16_t timer) {
-    const Poll poll = pollRequestOf(frame, timer);
+    std::string failure;
+    const Poll poll = pollRequestOf(frame, timer, failure);
     if (poll == Poll::Failed)
-        endMap(frame, loadString(TopologyError, std::to_string(iGetDevDbError())));
+        endMap(frame, loadString(TopologyError, failure));
     else if (poll == Poll::Polled && !frame.requests.topology && !frame.requests.switchTable)
         buildMap(frame);
 }

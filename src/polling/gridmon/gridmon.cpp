@@ -132,7 +132,7 @@ int gridmonMain(const Launch& launch) {
 }
 
 Program gridmonProgram() {
-    return {"gridmon", gridmonMain, help};
+    return {.name = "gridmon", .main = gridmonMain, .help = help, .switches = noSwitches};
 }
 
 }

@@ -131,7 +131,7 @@ int statmonMain(const Launch& launch) {
 }
 
 Program statmonProgram() {
-    return {"statmon", statmonMain, help};
+    return {.name = "statmon", .main = statmonMain, .help = help, .switches = noSwitches};
 }
 
 }

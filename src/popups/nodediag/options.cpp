@@ -30,21 +30,29 @@ constexpr Switch switches[] = {
     {"/NonIsoDiagnostic", ViewKind::NonIsolating},
 };
 constexpr std::string_view optionsWithValues = "nrspmitIS";
+constexpr char optionWithoutValue = 'b';
 constexpr size_t longestValue = 79;
 
 struct Words {
     std::map<char, std::string> values; ///< The first of each option.
     std::string others;
+    bool allKnown = true; ///< Every option is one of the table, and every other word holds a view switch.
 };
+
+bool holdsViewSwitch(std::string_view word) {
+    return std::ranges::any_of(switches, [&](const Switch& entry) { return contains(word, entry.text); });
+}
 
 Words sortWords(const std::vector<std::string>& words) {
     Words sorted;
     for (auto word = words.begin(); word != words.end(); ++word) {
         if (word->size() < 2 || word->front() != '-') {
             sorted.others += *word + ' ';
+            sorted.allKnown &= holdsViewSwitch(*word);
             continue;
         }
         const char letter = (*word)[1];
+        sorted.allKnown &= letter == optionWithoutValue || contains(optionsWithValues, {&letter, 1});
         std::string value = word->substr(2);
         if (value.empty() && contains(optionsWithValues, {&letter, 1}) && word + 1 != words.end())
             value = *++word;
@@ -110,16 +118,16 @@ bool namesItsPart(const Options& options) {
 }
 
 bool parseCommandLine(const std::vector<std::string>& words, Options& options) {
-    auto [values, others] = sortWords(words);
+    auto [values, others, allKnown] = sortWords(words);
     const Switch* const chosen = std::ranges::find_if(
         switches, [&others = others](const Switch& entry) { return contains(others, entry.text); });
-    if (chosen == std::end(switches))
+    if (chosen == std::end(switches) || !allKnown)
         return false;
     options.view = chosen->view;
     options.profile = chosen->profile;
     options.community = values['r'];
     options.timeoutSeconds = std::clamp(leadingNumber(values['t']), 0, UINT16_MAX);
-    options.outOfBand = values.contains('b');
+    options.outOfBand = values.contains(optionWithoutValue);
     options.locator.lIndex = options.profile == ProfileKind::Nmm;
     return bNmTextToAddr(options.address, values['n']) && bNmIsAddrValid(options.address) &&
            readLocator(values, options.locator) && namesItsPart(options);

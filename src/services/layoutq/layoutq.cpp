@@ -12,6 +12,7 @@ struct TopoRequest : QueuedRequest {
     ViewType view;
     GlobalBlock access;
     bool cancelled = false;
+    std::string failure;
 };
 
 struct Queue : TicketTable<TopoRequest> {
@@ -44,7 +45,13 @@ uint16_t submitViewRequest(ViewType view, HGLOBAL access) {
     return ticket;
 }
 
-HGLOBAL hPollTopoRequest(uint16_t request, RequestState& state) {
+HGLOBAL hPollTopoRequest(uint16_t request, RequestState& state, std::string* reason) {
+    if (reason) {
+        const TopoRequest* const known = queue().find(request);
+        *reason = !known                   ? "no topology client runs"
+                  : known->failure.empty() ? "no topology"
+                                           : known->failure;
+    }
     return queue().poll(request, state);
 }
 
@@ -68,11 +75,12 @@ bool bTakeTopoRequest(uint16_t& ticket, ViewType& view, HGLOBAL& access) {
     return true;
 }
 
-void vCompleteTopoRequest(uint16_t ticket, uint16_t status) {
+void vCompleteTopoRequest(uint16_t ticket, uint16_t status, std::string_view reason) {
     GlobalBlock reply(status);
     TopoRequest* const request = queue().find(ticket);
     if (!request || request->state != RequestRunning)
         return;
+    request->failure = reason;
     request->complete(std::move(reply));
     if (request->cancelled)
         queue().requests.erase(ticket);

@@ -18,14 +18,15 @@ constexpr std::string_view topologyClientClass = "MapFeedFrame";
 [[nodiscard]] uint16_t hSubmitTopoRequest(uint16_t, TopoMode mode, uint16_t timeout, HGLOBAL access);
 /// The same for any view.
 [[nodiscard]] uint16_t submitViewRequest(ViewType view, HGLOBAL access);
-/// With RequestDone the result is the reply block, which is now the caller's.
-[[nodiscard]] HGLOBAL hPollTopoRequest(uint16_t request, RequestState& state);
+/// With RequestDone the result is the reply block, which is now the caller's. With RequestFailed, `reason`
+/// says why when it is given.
+[[nodiscard]] HGLOBAL hPollTopoRequest(uint16_t request, RequestState& state, std::string* reason = nullptr);
 /// A reply that comes later is freed.
 void vCancelTopoRequest(uint16_t request);
 
 /// The oldest waiting request. Its block stays the queue's, and is valid until the request is completed.
 [[nodiscard]] bool bTakeTopoRequest(uint16_t& ticket, ViewType& view, HGLOBAL& access);
-/// `status` is the reply block, which becomes the queue's, or 0 for a failure.
-void vCompleteTopoRequest(uint16_t ticket, uint16_t status);
+/// `status` is the reply block, which becomes the queue's, or 0 for a failure, which `reason` explains.
+void vCompleteTopoRequest(uint16_t ticket, uint16_t status, std::string_view reason = {});
 
 }

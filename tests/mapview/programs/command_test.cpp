@@ -3,48 +3,100 @@
 #include "platform/text.h"
 #include "support/process.h"
 
+#include <csignal>
+
 namespace norvessa::test {
 namespace {
 
-TEST_F(RealDesktopTest, TheSegmapCommandSavesWhatTheOperatorDragged) {
-    ASSERT_TRUE(enterNetworkNamespace());
-    simnet::Agents agents;
-    const simnet::FlatNetwork flat(campus);
-    flat.publish(agents);
-    ASSERT_TRUE(replaceFile("campus.csv", flat.deviceList()));
-    const VirtualDisplay display;
-    const Process::Environment environment{{"NORVESSA_HOME", home.path()}, {"DISPLAY", display.name()}};
-    ASSERT_EQ(
-        run({suiteCommand("norvessa"), "devices", "import", hostPath("campus.csv")}, environment).status, 0);
-    Process segmap({suiteCommand("segmap"), "-n127.0.1.1"}, environment);
-    const std::string frame = display.awaitWindow("^Flat Network View");
-    ASSERT_NE(frame, "") << segmap.errors();
-    // The bridges go on the poll list when the map is built.
-    ASSERT_TRUE(eventually([&] {
-        return contains(run({suiteCommand("norvessa"), "devices", "list"}, environment).output, "snmp");
-    }));
+/// The campus on loopback, and `segmap -n127.0.1.1` as a command on a display of its own, with its map built
+/// and its first segment dragged.
+class SegmapCommand : public RealDesktopTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(enterNetworkNamespace());
+        display.emplace();
+        environment = {{"NORVESSA_HOME", home.path()}, {"DISPLAY", display->name()}};
+        flat.publish(agents);
+        ASSERT_TRUE(replaceFile("campus.csv", flat.deviceList()));
+        ASSERT_EQ(
+            run({suiteCommand("norvessa"), "devices", "import", hostPath("campus.csv")}, environment).status,
+            0);
+        segmap.emplace(std::vector<std::string>{suiteCommand("segmap"), "-n127.0.1.1"}, environment);
+        frame = display->awaitWindow("^Flat Network View");
+        ASSERT_NE(frame, "") << segmap->errors();
+        // The bridges go on the poll list when the map is built.
+        ASSERT_TRUE(eventually([&] {
+            return contains(run({suiteCommand("norvessa"), "devices", "list"}, environment).output, "snmp");
+        }));
+        display->xdotool(splitWords("mousemove --window " + frame +
+                                    " 36 56 mousedown 1 mousemove_relative 400 30 mouseup 1"));
+    }
 
-    display.xdotool(
-        splitWords("mousemove --window " + frame + " 36 56 mousedown 1 mousemove_relative 400 30 mouseup 1"));
+    simnet::Agents agents;
+    const simnet::FlatNetwork flat{campus};
+    std::optional<VirtualDisplay> display; ///< Once the test has its network namespace.
+    Process::Environment environment;
+    std::optional<Process> segmap;
+    std::string frame;
+
+    /// Presses the key on the map's question, and waits until the question has gone.
+    bool answer(const std::string& key) const {
+        const std::string box = display->awaitWindow("^LevRay$");
+        return !box.empty() && display->xdotool({"windowfocus", "--sync", box, "key", key}).status == 0 &&
+               eventually([&] {
+                   return display->xdotool({"search", "--onlyvisible", "--name", "^LevRay$"}).status != 0;
+               });
+    }
+};
+
+TEST_F(SegmapCommand, SavesWhatTheOperatorDragged) {
     // Edit > Include All, Map > Save. With no window manager, keys are lost while a menu opens or closes.
     std::string dialog;
     for (int attempt = 0; attempt < 4 && dialog.empty(); ++attempt) {
         for (const char* key : {"alt+e", "a", "alt+m", "s"})
-            display.xdotool({"windowfocus", "--sync", frame, "sleep", "0.3", "key", key});
-        dialog = display.awaitWindow("^Save Map File");
+            display->xdotool({"windowfocus", "--sync", frame, "sleep", "0.3", "key", key});
+        dialog = display->awaitWindow("^Save Map File");
     }
     ASSERT_NE(dialog, "");
     ASSERT_TRUE(eventually([&] {
-        display.xdotool({"windowfocus", dialog, "key", "Return"});
+        display->xdotool({"windowfocus", dialog, "key", "Return"});
         return fileExists("7F000101.PLM");
     }));
     run({suiteCommand("norvessa"), "stop"}, environment);
-    EXPECT_EQ(segmap.wait(), 0) << segmap.errors();
+    EXPECT_EQ(segmap->wait(), 0) << segmap->errors();
 
     const MapModel saved = std::get<MapFile>(parseMapFile(asBytes(*readFile("7F000101.PLM")))).map.model;
     EXPECT_EQ(std::tuple(saved.segments.size(), saved.bridges.size(), saved.switches.size()),
               std::tuple(9u, 8u, 2u));
     EXPECT_EQ(saved.segments.at(0).place, (Point{418, 48}));
+}
+
+TEST_F(SegmapCommand, CancelOnTheQuestionAtTheEndKeepsTheChangedMapAndTheSuite) {
+    segmap->signal(SIGINT);
+    ASSERT_TRUE(answer("Escape")) << segmap->errors();
+    EXPECT_EQ(segmap->wait(5s), -1) << "Cancel keeps the suite running: " << segmap->errors();
+    EXPECT_NE(display->awaitWindow("^Flat Network View"), "");
+    EXPECT_EQ(run({suiteCommand("norvessa"), "host", "list"}, environment).status, 0);
+
+    Process stop({suiteCommand("norvessa"), "stop"}, environment);
+    ASSERT_TRUE(answer("Escape")) << segmap->errors();
+    EXPECT_EQ(stop.wait(), 1);
+    EXPECT_EQ(stop.errors(), "norvessa: a program keeps the suite running\n");
+    EXPECT_EQ(segmap->wait(2s), -1);
+
+    // Asked again, a second Ctrl-C ends it at once.
+    segmap->signal(SIGINT);
+    ASSERT_NE(display->awaitWindow("^LevRay$"), "");
+    segmap->signal(SIGINT);
+    EXPECT_NE(segmap->wait(5s), -1);
+    EXPECT_FALSE(fileExists("7F000101.PLM"));
+}
+
+TEST_F(SegmapCommand, NoOnTheQuestionAtTheEndEndsTheSuiteWithoutAskingAgain) {
+    segmap->signal(SIGINT);
+    ASSERT_TRUE(answer("n")) << segmap->errors();
+    EXPECT_EQ(segmap->wait(10s), 0) << segmap->errors();
+    EXPECT_FALSE(fileExists("7F000101.PLM"));
 }
 
 }

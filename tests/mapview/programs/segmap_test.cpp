@@ -214,15 +214,37 @@ TEST_F(MapTest, OneInstanceHoldsOneWindowForEachNetworkUntilTheShutdown) {
     EXPECT_EQ(findTask("segmap") + findTask("mapfeed"), 0);
 }
 
-TEST_F(MapTest, ARequestThatFailsOrTakesTooLongClosesTheMap) {
+TEST_F(MapTest, AMapChangedAfterTheSuiteAskedIsAskedAgainAndCancelStopsTheEnd) {
+    openMap();
+    EXPECT_EQ(askToEndSuite(), 0) << "nothing has changed yet";
+    click(window, CmdIncludeAll);
+    boxes->answers = {BoxAnswer::Cancel};
+    EXPECT_EQ(shutDownSuite(), findTask("segmap"));
+    EXPECT_THAT(takeBoxes(), ElementsAre(HasSubstr("Save Changes In Map")));
+    ASSERT_TRUE(isWindow(window));
+    EXPECT_TRUE(map().modified);
+    EXPECT_FALSE(desktopEnding());
+}
+
+TEST_F(MapTest, ARequestThatFailsOrTakesTooLongClosesTheMapSaysWhyAndFails) {
     agents[address("127.0.1.1")].remove("kxMapMedia");
     agents[address("127.0.1.2")].delay = 2s;
-    setSetting(segmapIni, "SEGMAP", "TopoTimeOut", "3");
-    for (const std::string nmm : {"127.0.1.1", "127.0.1.2"}) {
-        winExec("segmap -n" + nmm);
+    agents[address("127.0.1.3")].intercept = [](auto&, auto&) { return false; };
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        {"127.0.1.1", {"ErrNo = cordmap.exe found no topology. (PL_009)"}},
+        {"127.0.1.2", {"ErrNo = no reply within 3 s. (PL_009)"}},
+        {"127.0.1.3", {"ErrNo = No response from Rep NMM. (PL_009)", "No response from Rep NMM"}}};
+    for (const auto& [nmm, texts] : cases) {
+        setSetting(segmapIni, "SEGMAP", "TopoTimeOut", nmm == cases[2].first ? "60" : "3");
+        std::optional<int> status;
+        onTaskEnd(winExec(std::string("segmap -n") + nmm), [&](int result) { status = result; });
         runFor(5min); // The late reply finds nobody waiting, and must not be left behind.
-        EXPECT_THAT(takeBoxes(), ElementsAre(HasSubstr("Topology Information Error")));
+        std::vector<testing::Matcher<std::string>> expected;
+        for (const char* text : texts)
+            expected.push_back(HasSubstr(text));
+        EXPECT_THAT(takeBoxes(), testing::UnorderedElementsAreArray(expected)) << nmm;
         EXPECT_EQ(findTask("segmap") + findTask("cordmap"), 0);
+        EXPECT_EQ(status, 1) << "no map was opened for " << nmm;
     }
 }
 

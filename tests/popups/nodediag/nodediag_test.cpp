@@ -44,9 +44,11 @@ TEST(NodediagOptions, AreRecognisedOnlyAtTheStartOfAWord) {
     EXPECT_TRUE(options.outOfBand);
     EXPECT_EQ(parse("/ShowNode -n10.0.1.1 -r/EchoTest")->view, ViewKind::Nodes);
     EXPECT_TRUE(parse("/ConcProfile -n10.0.1.1 -p3"));
-    for (const char* line : {"", "/EchoTest", "/ShowNode -n10.0.1.1 -p3", "/ShowNode -n10.0.1.1 -s256",
-                             "/EchoTest -n10.0.1.1 -m02000000000", "/EchoTest -n10.0.1.1 -ihub",
-                             "/NMMProfile -n10.0.1.1", "/NodeProfile -n10.0.1.1 -m020304000000"})
+    for (const char* line :
+         {"", "/EchoTest", "/ShowNode -n10.0.1.1 -p3", "/ShowNode -n10.0.1.1 -s256",
+          "/EchoTest -n10.0.1.1 -m02000000000", "/EchoTest -n10.0.1.1 -ihub", "/NMMProfile -n10.0.1.1",
+          "/NodeProfile -n10.0.1.1 -m020304000000", "/ShowNode -n10.0.1.1 -x", "/ShowNode -n10.0.1.1 -q7",
+          "/ShowNode -n10.0.1.1 extra"})
         EXPECT_FALSE(parse(line)) << line;
 }
 
