@@ -116,6 +116,8 @@ struct IniFile::Content {
 
     std::filesystem::path path;
     std::shared_ptr<Parsed> parsed;
+    /// The file's bytes from the first Ctrl-Z on, which reading passes over and a save keeps as they are.
+    std::string afterEnd;
     bool ownCopy = false;
     bool unreadable = false; ///< Saving would wipe out what could not be read.
 };
@@ -130,6 +132,8 @@ IniFile::IniFile(std::string_view path) : IniFile() {
     std::error_code error;
     content_->unreadable = !stored && std::filesystem::exists(content_->path, error);
     content_->load(stored.value_or(""));
+    if (const size_t end = stored ? stored->find('\x1A') : std::string::npos; end != std::string::npos)
+        content_->afterEnd = stored->substr(end);
 }
 
 IniFile IniFile::fromText(std::string_view text) {
@@ -201,7 +205,8 @@ bool IniFile::save() const {
     // SimpleIni puts two empty lines before each section.
     for (size_t gap; (gap = text.find("\n\n\n")) != text.npos;)
         text.erase(gap, 1);
-    return replaceHostFile(content_->path, toTextMode(text + content_->parsed->closingComments),
+    return replaceHostFile(content_->path,
+                           toTextMode(text + content_->parsed->closingComments) + content_->afterEnd,
                            FileAccess::Private);
 }
 

@@ -12,8 +12,9 @@ namespace norvessa::inline platform {
 constexpr std::string_view coreIni = "nmcore.ini";
 constexpr std::string_view winIni = "WIN.INI";
 
-/// A file read once into memory. A missing file is an empty one. A NUL ends a line, Ctrl-Z the file, and a
-/// value that starts and ends with a quote is read without the two.
+/// A file read once into memory. A missing file is an empty one. A NUL ends a line, Ctrl-Z what is read (a
+/// save keeps it and what follows, as they were), and a value that starts and ends with a quote is read
+/// without the two.
 class IniFile {
 public:
     /// `path` is a suite path; a bare file name means that file in the home.

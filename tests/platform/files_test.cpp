@@ -81,6 +81,23 @@ TEST_F(Files, ANulByteInAnIniFileEndsALineAndHidesNoSettingAfterIt) {
     EXPECT_EQ(readFile("nul.ini"), "[a]\r\nk=new\r\nj=2\r\n\r\n[b]\r\nx=3\r\n");
 }
 
+TEST_F(Files, ASaveKeepsWhatFollowsTheCtrlZThatEndsAnIniFile) {
+    // As in a text file of the platform, reading ends at Ctrl-Z; a save keeps it and what follows, byte for
+    // byte, so that no setting there is lost.
+    using namespace std::string_literals;
+    const std::string rest = "\x1A[b]\r\nx=3\n\x1A\0junk"s;
+    ASSERT_TRUE(replaceFile("eof.ini", "[a]\r\nk=1" + rest));
+    IniFile ini("eof.ini");
+    EXPECT_EQ(ini.find("b", "x"), std::nullopt);
+    ini.set("a", "k", "new");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readFile("eof.ini"), "[a]\r\nk=new\r\n" + rest);
+    IniFile again("eof.ini");
+    again.removeKey("a", "k");
+    ASSERT_TRUE(again.save());
+    EXPECT_EQ(readFile("eof.ini"), "[a]\r\n" + rest);
+}
+
 TEST_F(Files, ALineThatOpensASectionWithoutClosingItLosesNoKeyAfterIt) {
     ASSERT_TRUE(replaceFile("broken.ini", "\xEF\xBB\xBF[open\r\nk=1\r\n[a]\r\nj=2\r\n[  \r\nx]\r\nm=3\r\n"));
     const IniFile ini("broken.ini");
