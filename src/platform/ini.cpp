@@ -19,6 +19,18 @@ std::string oneLine(std::string_view text) {
     return line;
 }
 
+/// Whether a section and a key, once written, are read back as the same names. Reading ends a section's name
+/// at "]", takes a key's line for a comment or a section by its first character, ends the key at "=", and
+/// trims the blanks at the ends of both.
+bool readsBack(std::string_view section, std::string_view key) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto trimmed = [&](std::string_view name) {
+        return name.empty() || (!blank(name.front()) && !blank(name.back()));
+    };
+    return !contains(section, "]") && trimmed(section) && !key.empty() && !contains(key, "=") &&
+           !contains(";#[", key.substr(0, 1)) && trimmed(key);
+}
+
 /// Reading takes the quotes off a value that starts and ends with one.
 bool isQuoted(std::string_view value) {
     return value.size() >= 2 && value.front() == '"' && value.back() == '"';
@@ -120,6 +132,7 @@ struct IniFile::Content {
     std::string afterEnd;
     bool ownCopy = false;
     bool unreadable = false; ///< Saving would wipe out what could not be read.
+    bool refused = false;    ///< A setting was not made, so saving would lose it.
 };
 
 IniFile::IniFile() : content_(std::make_unique<Content>()) {}
@@ -172,6 +185,10 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
+    if (!readsBack(oneLine(section), oneLine(key))) {
+        content_->refused = true;
+        return;
+    }
     content_->forWriting().SetValue(oneLine(section).c_str(), oneLine(key).c_str(),
                                     storedValue(value).c_str());
 }
@@ -200,7 +217,7 @@ void IniFile::removeSection(std::string_view section) {
 
 bool IniFile::save() const {
     std::string text;
-    if (content_->unreadable || content_->parsed->ini.Save(text) < 0)
+    if (content_->unreadable || content_->refused || content_->parsed->ini.Save(text) < 0)
         return false;
     // SimpleIni puts two empty lines before each section.
     for (size_t gap; (gap = text.find("\n\n\n")) != text.npos;)

@@ -119,6 +119,31 @@ TEST_F(Files, AValueThatIsSetReadsBackTheSameAfterASave) {
         EXPECT_EQ(again.find("V", fmt::format("k{}", i)), values[i]) << "[" << values[i] << "]";
 }
 
+TEST_F(Files, ANameThatWouldNotReadBackFailsTheSaveAndLeavesTheFile) {
+    ASSERT_TRUE(replaceFile("names.ini", "[s]\r\nk=1\r\n"));
+    const std::pair<std::string, std::string> refused[] = {
+        {"a]b", "k"}, {" s", "k"}, {"s\t", "k"}, {"s", "a=b"}, {"s", ";k"}, {"s", "#k"},
+        {"s", "[k]"}, {"s", " k"}, {"s", "k "},  {"s", ""},    {"s", "k\n"}};
+    for (const auto& [section, key] : refused) {
+        IniFile ini("names.ini");
+        ini.set(section, key, "2");
+        ini.set("s", "other", "3");
+        EXPECT_FALSE(ini.save()) << "[" << section << "] " << key;
+        EXPECT_EQ(readFile("names.ini"), "[s]\r\nk=1\r\n") << "[" << section << "] " << key;
+    }
+    const std::pair<std::string, std::string> kept[] = {{"a[b", "k;#[]"}, {";s", "k"}, {"s", "a b"}};
+    IniFile ini("names.ini");
+    for (const auto& [section, key] : kept)
+        ini.set(section, key, section + key);
+    ASSERT_TRUE(ini.save());
+    const IniFile again("names.ini");
+    EXPECT_THAT(again.sections(), ElementsAre("s", "a[b", ";s"));
+    for (const auto& [section, key] : kept) {
+        EXPECT_THAT(again.keys(section), testing::Contains(key)) << "[" << section << "] " << key;
+        EXPECT_EQ(again.text(section, key), section + key);
+    }
+}
+
 /// Every setting of a file, and the text that saving it again gives.
 std::pair<std::map<std::pair<std::string, std::string>, std::string>, std::string>
 settingsOf(const char* name) {
