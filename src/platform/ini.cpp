@@ -11,6 +11,8 @@
 namespace norvessa::inline platform {
 namespace {
 
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 /// Reading ends a line at a line end or a NUL and the file at Ctrl-Z, so none may stand in a name or value.
 std::string oneLine(std::string_view text) {
     std::string line(text);
@@ -51,8 +53,8 @@ std::string storedValue(std::string_view value) {
 /// after it for the rest of that section's name. The keys after it stay in the section before. A byte order
 /// mark is no part of the first line.
 std::string readable(std::string text) {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.erase(0, 3);
+    if (text.starts_with(byteOrderMark))
+        text.erase(0, byteOrderMark.size());
     std::ranges::replace(text, '\0', '\n');
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
@@ -222,6 +224,10 @@ bool IniFile::save() const {
     // SimpleIni puts two empty lines before each section.
     for (size_t gap; (gap = text.find("\n\n\n")) != text.npos;)
         text.erase(gap, 1);
+    // Reading takes a byte order mark off the start, so a first key that starts with one goes on a second
+    // line.
+    if (text.starts_with(byteOrderMark))
+        text.insert(0, "\n");
     return replaceHostFile(content_->path,
                            toTextMode(text + content_->parsed->closingComments) + content_->afterEnd,
                            FileAccess::Private);
