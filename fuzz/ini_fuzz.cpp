@@ -1,6 +1,7 @@
 // Any text as an INI file. The reader gives every setting that the file's lines hold, as a plain reading of
 // those lines finds them here; a key that is set reads back as it was set, a key that is removed stays gone,
-// and after a save the file's lines, and the reader, give every other setting as it was.
+// and after a save the file's lines, and the reader, give every other setting as it was, and what follows
+// the Ctrl-Z that ends the file is still there.
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/text.h"
@@ -86,6 +87,11 @@ void requireSame(const Settings& found, const Settings& expected) {
     require(false);
 }
 
+/// The file from its first Ctrl-Z on; empty when it has none.
+std::string_view afterEnd(std::string_view stored) {
+    return stored.substr(std::min(stored.find('\x1A'), stored.size()));
+}
+
 std::string oneLineOf(std::string value) {
     std::ranges::replace_if(
         value, [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }, ' ');
@@ -117,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         expected.erase(expected.begin());
     }
     require(ini.save());
-    requireSame(linesOf(readHostFile(path).value_or("")), expected);
+    const std::string saved = readHostFile(path).value_or("");
+    requireSame(linesOf(saved), expected);
+    require(afterEnd(saved) == afterEnd(text)); // What follows Ctrl-Z is kept as it was.
     requireSame(settingsOf(IniFile(path.native())), expected);
     return 0;
 }

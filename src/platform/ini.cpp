@@ -11,12 +11,26 @@
 namespace norvessa::inline platform {
 namespace {
 
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 /// Reading ends a line at a line end or a NUL and the file at Ctrl-Z, so none may stand in a name or value.
 std::string oneLine(std::string_view text) {
     std::string line(text);
     std::ranges::replace_if(
         line, [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }, ' ');
     return line;
+}
+
+/// Whether a section and a key, once written, are read back as the same names. Reading ends a section's name
+/// at "]", takes a key's line for a comment or a section by its first character, ends the key at "=", and
+/// trims the blanks at the ends of both.
+bool readsBack(std::string_view section, std::string_view key) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto trimmed = [&](std::string_view name) {
+        return name.empty() || (!blank(name.front()) && !blank(name.back()));
+    };
+    return !contains(section, "]") && trimmed(section) && !key.empty() && !contains(key, "=") &&
+           !contains(";#[", key.substr(0, 1)) && trimmed(key);
 }
 
 /// Reading takes the quotes off a value that starts and ends with one.
@@ -39,8 +53,8 @@ std::string storedValue(std::string_view value) {
 /// after it for the rest of that section's name. The keys after it stay in the section before. A byte order
 /// mark is no part of the first line.
 std::string readable(std::string text) {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.erase(0, 3);
+    if (text.starts_with(byteOrderMark))
+        text.erase(0, byteOrderMark.size());
     std::ranges::replace(text, '\0', '\n');
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
@@ -116,8 +130,11 @@ struct IniFile::Content {
 
     std::filesystem::path path;
     std::shared_ptr<Parsed> parsed;
+    /// The file's bytes from the first Ctrl-Z on, which reading passes over and a save keeps as they are.
+    std::string afterEnd;
     bool ownCopy = false;
     bool unreadable = false; ///< Saving would wipe out what could not be read.
+    bool refused = false;    ///< A setting was not made, so saving would lose it.
 };
 
 IniFile::IniFile() : content_(std::make_unique<Content>()) {}
@@ -130,6 +147,8 @@ IniFile::IniFile(std::string_view path) : IniFile() {
     std::error_code error;
     content_->unreadable = !stored && std::filesystem::exists(content_->path, error);
     content_->load(stored.value_or(""));
+    if (const size_t end = stored ? stored->find('\x1A') : std::string::npos; end != std::string::npos)
+        content_->afterEnd = stored->substr(end);
 }
 
 IniFile IniFile::fromText(std::string_view text) {
@@ -168,6 +187,10 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
+    if (!readsBack(oneLine(section), oneLine(key))) {
+        content_->refused = true;
+        return;
+    }
     content_->forWriting().SetValue(oneLine(section).c_str(), oneLine(key).c_str(),
                                     storedValue(value).c_str());
 }
@@ -196,12 +219,17 @@ void IniFile::removeSection(std::string_view section) {
 
 bool IniFile::save() const {
     std::string text;
-    if (content_->unreadable || content_->parsed->ini.Save(text) < 0)
+    if (content_->unreadable || content_->refused || content_->parsed->ini.Save(text) < 0)
         return false;
     // SimpleIni puts two empty lines before each section.
     for (size_t gap; (gap = text.find("\n\n\n")) != text.npos;)
         text.erase(gap, 1);
-    return replaceHostFile(content_->path, toTextMode(text + content_->parsed->closingComments),
+    // Reading takes a byte order mark off the start, so a first key that starts with one goes on a second
+    // line.
+    if (text.starts_with(byteOrderMark))
+        text.insert(0, "\n");
+    return replaceHostFile(content_->path,
+                           toTextMode(text + content_->parsed->closingComments) + content_->afterEnd,
                            FileAccess::Private);
 }
 

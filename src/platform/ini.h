@@ -12,8 +12,9 @@ namespace norvessa::inline platform {
 constexpr std::string_view coreIni = "nmcore.ini";
 constexpr std::string_view winIni = "WIN.INI";
 
-/// A file read once into memory. A missing file is an empty one. A NUL ends a line, Ctrl-Z the file, and a
-/// value that starts and ends with a quote is read without the two.
+/// A file read once into memory. A missing file is an empty one. A NUL ends a line, Ctrl-Z what is read (a
+/// save keeps it and what follows, as they were), and a value that starts and ends with a quote is read
+/// without the two.
 class IniFile {
 public:
     /// `path` is a suite path; a bare file name means that file in the home.
@@ -31,7 +32,9 @@ public:
     std::vector<std::string> keys(std::string_view section) const;
 
     /// Line ends, NULs and Ctrl-Z in a name or value become blanks, so that a value cannot add keys or end
-    /// the file. Any other value reads back as it was set, after a save too.
+    /// the file. Any other value reads back as it was set, after a save too. A section or key that would not
+    /// be read back as the same name (a section with "]"; a key that is empty, holds "=" or starts with ";",
+    /// "#" or "["; either with a blank at an end) is not set, and save() then fails, leaving the file.
     void set(std::string_view section, std::string_view key, std::string_view value);
     void removeKey(std::string_view section, std::string_view key);
     void removeSection(std::string_view section);

@@ -5,11 +5,12 @@
  * and may call any export. What a callback is handed is valid until it returns. Any callback may be null.
  *
  * An SNMP message of more than 4,096 bytes is not sent: when it is a request's first, as for a GET of many
- * long names, the export gives 0. An answer or a trap of more than that is dropped, so the request goes on as
- * if it had not come and in the end times out. The records below that hold a pointer (tagNVENTRY, and so
- * tagNAMEVALUE; tagFILTERADDR, tagCHANNELGROUP, tagCHANNELDESC) are packed, but each pointer, and
- * tagNVENTRY's value, takes the machine's pointer width: on a 64-bit machine they are larger by 4 bytes for
- * each than with 4-byte pointers. Size them with sizeof. */
+ * long names, the export gives 0; when it is a later one, as for a SET's columns, the callback comes at once
+ * with done 0 and the row that the request made is removed. An answer or a trap of more than that is
+ * dropped, so the request goes on as if it had not come and in the end times out. The records below that hold
+ * a pointer (tagNVENTRY, and so tagNAMEVALUE; tagFILTERADDR, tagCHANNELGROUP, tagCHANNELDESC) are packed, but
+ * each pointer, and tagNVENTRY's value, takes the machine's pointer width: on a 64-bit machine they are
+ * larger by 4 bytes for each than with 4-byte pointers. Size them with sizeof. */
 #ifndef NORVESSA_PROBELNK_H
 #define NORVESSA_PROBELNK_H
 

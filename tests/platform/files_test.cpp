@@ -81,6 +81,23 @@ TEST_F(Files, ANulByteInAnIniFileEndsALineAndHidesNoSettingAfterIt) {
     EXPECT_EQ(readFile("nul.ini"), "[a]\r\nk=new\r\nj=2\r\n\r\n[b]\r\nx=3\r\n");
 }
 
+TEST_F(Files, ASaveKeepsWhatFollowsTheCtrlZThatEndsAnIniFile) {
+    // As in a text file of the platform, reading ends at Ctrl-Z; a save keeps it and what follows, byte for
+    // byte, so that no setting there is lost.
+    using namespace std::string_literals;
+    const std::string rest = "\x1A[b]\r\nx=3\n\x1A\0junk"s;
+    ASSERT_TRUE(replaceFile("eof.ini", "[a]\r\nk=1" + rest));
+    IniFile ini("eof.ini");
+    EXPECT_EQ(ini.find("b", "x"), std::nullopt);
+    ini.set("a", "k", "new");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readFile("eof.ini"), "[a]\r\nk=new\r\n" + rest);
+    IniFile again("eof.ini");
+    again.removeKey("a", "k");
+    ASSERT_TRUE(again.save());
+    EXPECT_EQ(readFile("eof.ini"), "[a]\r\n" + rest);
+}
+
 TEST_F(Files, ALineThatOpensASectionWithoutClosingItLosesNoKeyAfterIt) {
     ASSERT_TRUE(replaceFile("broken.ini", "\xEF\xBB\xBF[open\r\nk=1\r\n[a]\r\nj=2\r\n[  \r\nx]\r\nm=3\r\n"));
     const IniFile ini("broken.ini");
@@ -100,6 +117,31 @@ TEST_F(Files, AValueThatIsSetReadsBackTheSameAfterASave) {
     const IniFile again("values.ini");
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(again.find("V", fmt::format("k{}", i)), values[i]) << "[" << values[i] << "]";
+}
+
+TEST_F(Files, ANameThatWouldNotReadBackFailsTheSaveAndLeavesTheFile) {
+    ASSERT_TRUE(replaceFile("names.ini", "[s]\r\nk=1\r\n"));
+    const std::pair<std::string, std::string> refused[] = {
+        {"a]b", "k"}, {" s", "k"}, {"s\t", "k"}, {"s", "a=b"}, {"s", ";k"}, {"s", "#k"},
+        {"s", "[k]"}, {"s", " k"}, {"s", "k "},  {"s", ""},    {"s", "k\n"}};
+    for (const auto& [section, key] : refused) {
+        IniFile ini("names.ini");
+        ini.set(section, key, "2");
+        ini.set("s", "other", "3");
+        EXPECT_FALSE(ini.save()) << "[" << section << "] " << key;
+        EXPECT_EQ(readFile("names.ini"), "[s]\r\nk=1\r\n") << "[" << section << "] " << key;
+    }
+    const std::pair<std::string, std::string> kept[] = {{"a[b", "k;#[]"}, {";s", "k"}, {"s", "a b"}};
+    IniFile ini("names.ini");
+    for (const auto& [section, key] : kept)
+        ini.set(section, key, section + key);
+    ASSERT_TRUE(ini.save());
+    const IniFile again("names.ini");
+    EXPECT_THAT(again.sections(), ElementsAre("s", "a[b", ";s"));
+    for (const auto& [section, key] : kept) {
+        EXPECT_THAT(again.keys(section), testing::Contains(key)) << "[" << section << "] " << key;
+        EXPECT_EQ(again.text(section, key), section + key);
+    }
 }
 
 /// Every setting of a file, and the text that saving it again gives.

@@ -257,6 +257,19 @@ TEST_F(ProbeRequests, SetMakesARowOrLeavesNone) {
     EXPECT_THAT(probe->rows(rmon::statistics), ElementsAre(1, 2, free));
 }
 
+TEST_F(ProbeRequests, ASetWhoseColumnsPassTheMessageLimitFailsAtOnceAndLeavesNoRow) {
+    _SNMP_INITILIZE();
+    // The status is checked and the row made in small messages; the columns would take one of over 4,096.
+    const std::string data(1500, 'x');
+    const decltype(tagNVENTRY::value) bytes{.bytes = reinterpret_cast<const uint8_t*>(data.data())};
+    const tagNAMEVALUE columns = nameValues({{ATTR_filterPktData, NV_OCTETS, 1500, bytes},
+                                             {ATTR_filterPktDataMask, NV_OCTETS, 1500, bytes},
+                                             {ATTR_filterPktDataNotMask, NV_OCTETS, 1500, bytes}});
+    EXPECT_FALSE(outcome(_SNMP_SET(record, &columns, nullptr, &target)).done) << "before any time-out";
+    EXPECT_THAT(sets(), ElementsAre(2, 4));
+    EXPECT_THAT(probe->rows(rmon::filters), IsEmpty());
+}
+
 TEST_F(ProbeRequests, ARetriedCreationKeepsItsIndexAndSurvivesALostCleanUp) {
     _SNMP_INITILIZE();
     loses = [lost = 0](const SnmpMessage& request) mutable {

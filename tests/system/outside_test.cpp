@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 #include <set>
+#include <sqlite3.h>
 
 namespace norvessa::test {
 namespace {
@@ -30,6 +31,23 @@ std::set<std::string> namesIn(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename());
     return names;
+}
+
+/// The read and write communities of the device whose CFG file is `cfgFile`, as the database holds them.
+std::string communitiesOf(const fs::path& database, const std::string& cfgFile) {
+    sqlite3* connection = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    std::string found;
+    if (sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(connection,
+                           "SELECT read_community || ' ' || write_community FROM devices WHERE cfg_file = ?",
+                           -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(statement, 1, cfgFile.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
+        found = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return found;
 }
 
 class Outside : public testing::Test {
@@ -158,11 +176,13 @@ TEST_F(Outside, AgentsetListsTheModuleMapEntersADeviceAndLogsInTheHomeButOpensNo
                 ElementsAre("module 1 2.1 410h21.img en21.cfg", "module 3 3.0 420m30.img en30.cfg",
                             "module 2 2.1 610h21.img tr21.cfg", "module 4 3.0 620m30.img tr30.cfg",
                             "module 20 1.0 card10.img ", "module 5 1.0 probe10.img ",
-                            "boot table C:\\TFTP\\bootptab.txt", "dialog 0", "communities r w"));
+                            "boot table C:\\TFTP\\bootptab.txt", "dialog 0", "communities r w", "stored 1"));
     EXPECT_EQ(readFile((work.path() / "home/bare.cfg").string()),
               "# read-community old\r\n# write-community older\r\nread-community \"r\"\r\nwrite-community "
               "\"w\"\r\n");
     EXPECT_FALSE(fs::exists(work.path() / "bare.cfg"));
+    // The device took the communities of the CFG file in the home.
+    EXPECT_EQ(communitiesOf(work.path() / "home/devices.db", "bare.cfg"), "r w");
     EXPECT_THAT(
         readTextFile((work.path() / "home/TFTP/bootptab.txt").string()).value_or(""),
         testing::EndsWith("\noutside|ht=ethernet|ha=0A3C7E000009|ip=10.0.0.9|hd=C:\\TFTP|bf=410h21.img\n"));

@@ -53,7 +53,7 @@ int SAVEDEVICERECORD(const tagDEVSETUP* record) {
         return 0;
     }
     const bool several = record->multiInterface == 1;
-    const auto cfg = readFile(record->cfgPath.view());
+    const auto cfg = readFile(inHomeIfBare(record->cfgPath.view())); // A bare name means the home.
     const auto communities = cfg ? std::optional(assignedCommunities(*cfg, several)) : std::nullopt;
     for (size_t i = 0; i < (several ? mostInterfaces : 1); ++i)
         if (!storeInterface(db, *record, i, communities))

@@ -3,7 +3,9 @@
  *
  * Callers clear a record before they fill it; what they leave zero is completed. Creating a popup needs the
  * suite's desktop (the popup server and the mechanism libraries run in it); the ids, the converter and the
- * records need nothing. */
+ * records need nothing. The ids and the loaded mechanism libraries are kept for each desktop, that is for
+ * each process: a program outside the suite counts its ids in its own process alone, and they name no popup
+ * of the suite. */
 #ifndef NORVESSA_PANELKIT_H
 #define NORVESSA_PANELKIT_H
 
@@ -235,7 +237,7 @@ static inline int popupRectEmpty(const tagPOPUPRECT* rect) {
     return rect->right <= rect->left || rect->bottom <= rect->top;
 }
 
-/* The next popup id, which is used up when `advance` is set; 0 once none is left. */
+/* The next popup id of the caller's desktop, which is used up when `advance` is set; 0 once none is left. */
 uint16_t WGETNEXTID(uint16_t advance);
 /* Unloads the mechanism library of a type; PopupTypeLimit and above unload all. */
 void VFREEPOPUPDLLEX(uint16_t type);
