@@ -180,6 +180,34 @@ TEST_F(Dialog, ADeviceThatCannotBeStoredLeavesTheBootTableAndCfgFileAsTheyWere) 
     EXPECT_THAT(*readFile(tableFile), HasSubstr("ip=10.0.0.2|"));
 }
 
+TEST_F(Dialog, ARecordThatTheDatabaseWouldRefuseGoesNowhereAndNothingIsWritten) {
+    put(tableFile, "# before\r\n");
+    put("C:\\t.cfg", "");
+    const HWND oldServer = startServer();
+    tagDEVSETUP record{.mac = {{{0x0A, 0x3C, 0x7E, 0, 0, 1}}}, .ip = {address("10.0.0.2")}};
+    ASSERT_EQ(SPAWNCONFIGDEVICE(caller.window, &record), 1);
+    fillDialog(EthernetHub, "10.0.0.2", "C:\\t.cfg");
+    {
+        const HeldDatabase writer("devices.db");
+        ASSERT_TRUE(writer.held());
+        click(setupDialog(), ui::IDOK);
+    }
+    EXPECT_THAT(boxes->texts(), ElementsAre("The device could not be stored in the device database."));
+    EXPECT_EQ(readFile(tableFile), "# before\r\n");
+    EXPECT_FALSE(fileExists(cfgFile));
+    EXPECT_TRUE(isWindow(oldServer)) << "the boot server keeps its table";
+    EXPECT_FALSE(caller.await(WM_DEVICE_RECORD, 100ms)) << "the caller would store it in vain";
+    ASSERT_TRUE(isWindow(setupDialog())) << "the operator may try again";
+
+    click(setupDialog(), ui::IDOK);
+    const auto posted = caller.await(WM_DEVICE_RECORD, 1s);
+    ASSERT_TRUE(posted);
+    std::free(fromLParam<void>(posted->lParam));
+    EXPECT_THAT(*readFile(tableFile), HasSubstr("ip=10.0.0.2|"));
+    EXPECT_FALSE(isWindow(oldServer));
+    EXPECT_EQ(stored(1, DA_CFGFILE), "missing") << "the caller stores the record";
+}
+
 TEST_F(Dialog, BuildsTheMibDialectForEachInterface) {
     put(tableFile, "en0A3C7E000002|ht=ethernet|ha=0A3C7E000002|ip=10.0.0.4|hd=x|bf=y\r\n");
     const HWND dialog =

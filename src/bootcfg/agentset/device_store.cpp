@@ -1,4 +1,6 @@
 // Storing a configured device in the device database.
+#include "bootcfg/agentset/device_store.h"
+
 #include "bootcfg/agentset/cfg_file.h"
 #include "bootcfg/agentset/settings.h"
 #include "platform/files.h"
@@ -41,24 +43,31 @@ bool storeInterface(HDEVDB db, const tagDEVSETUP& setup, size_t index,
            vSetDevAttr(db, device, DA_IMAGEFILE, setup.imagePath.view());
 }
 
-}
-
-int SAVEDEVICERECORD(const tagDEVSETUP* record) {
-    if (!record)
-        return 0;
+/// Without `keep`, what was stored is undone.
+bool storeDevice(const tagDEVSETUP& record, bool keep) {
     DevDb db(DevDb::Update);
     if (!db.ok()) {
         if (ModuleSettings().debug)
             outputDebugString(db > 0 ? "Cannot read lock Dev DB\n" : "Cannot open Dev DB\n");
-        return 0;
+        return false;
     }
-    const bool several = record->multiInterface == 1;
-    const auto cfg = readFile(inHomeIfBare(record->cfgPath.view())); // A bare name means the home.
+    const bool several = record.multiInterface == 1;
+    const auto cfg = readFile(inHomeIfBare(record.cfgPath.view())); // A bare name means the home.
     const auto communities = cfg ? std::optional(assignedCommunities(*cfg, several)) : std::nullopt;
     for (size_t i = 0; i < (several ? mostInterfaces : 1); ++i)
-        if (!storeInterface(db, *record, i, communities))
-            return 0;
-    return db.commit();
+        if (!storeInterface(db, record, i, communities))
+            return false;
+    return !keep || db.commit();
+}
+
+}
+
+bool canStoreDevice(const tagDEVSETUP& record) {
+    return storeDevice(record, false);
+}
+
+int SAVEDEVICERECORD(const tagDEVSETUP* record) {
+    return record && storeDevice(*record, true);
 }
 
 }

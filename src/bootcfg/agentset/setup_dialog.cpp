@@ -2,6 +2,7 @@
 #include "bootcfg/agentset/setup_dialog.h"
 
 #include "bootcfg/agentset/cfg_file.h"
+#include "bootcfg/agentset/device_store.h"
 #include "bootcfg/agentset/dialog_controls.h"
 #include "bootcfg/agentset/messages.h"
 #include "bootcfg/agentset/setup_check.h"
@@ -130,14 +131,15 @@ private:
                        Show::Normal);
     }
 
-    /// A device without a record is stored first, so that one that the database refuses leaves the boot
-    /// table and the CFG file as they were, and the dialog open for another try.
+    /// A device without a record is stored first, and one with a record, which the caller stores, is tried
+    /// first: so that one that the database refuses leaves the boot table, the CFG file and the boot server
+    /// as they were, and the dialog open for another try.
     void confirm() {
         const bool buildsNow = !built_;
         if (buildsNow && !build())
             return;
         const DeviceSetup setup = *built_; // A copy: messages are handled while a box is up.
-        if (!given_ && !SAVEDEVICERECORD(&setup.record)) {
+        if (!(given_ ? canStoreDevice(setup.record) : SAVEDEVICERECORD(&setup.record))) {
             if (buildsNow && setup.needsCfg)
                 putBackCfgFile(setup);
             showMessage(window_, CannotStore);
