@@ -194,6 +194,22 @@ TEST_F(Arpsweep, AnInterfaceTableLargerThanABlockIsReadOnAndOneCutShortFailsTheR
     }
 }
 
+TEST_F(Arpsweep, LinesLostFromTheLogFailTheRun) {
+    addRouter("10.9.9.9").intercept = [](const SnmpMessage& request, SnmpMessage&) {
+        // Once the log has begun, it can no longer be written.
+        if (startsWith(request.bindings[0].name, simnet::oidOf("ipNetToMediaIfIndex")) &&
+            !std::filesystem::is_directory(hostPath("arpsweep.log"))) {
+            std::filesystem::remove(hostPath("arpsweep.log"));
+            std::filesystem::create_directory(hostPath("arpsweep.log"));
+        }
+        return true;
+    };
+    addBehind(agents[address("10.9.9.9")], "10.0.1.1", advancedHub);
+    EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
+    EXPECT_THAT(readTextFile("arpsweep.ini").value_or(""), HasSubstr("Total Devices=1\n"));
+    std::filesystem::remove(hostPath("arpsweep.log"));
+}
+
 TEST_F(Arpsweep, ARouterWhoseTableTimesOutGivesWayToTheOthersInAnyOrder) {
     setSetting("comstr.ini", "Strings", "Read", "none");
     addRouter("10.9.9.1").intercept = [](const SnmpMessage& request, SnmpMessage&) {
