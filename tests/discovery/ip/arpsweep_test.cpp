@@ -1,5 +1,6 @@
 // ARPSWEEP with its companions.
 #include "discovery/ip/discovery_fixture.h"
+#include "platform/memory.h"
 #include "services/hostrecs/hostrecs.h"
 #include "simnet/flat_network.h"
 #include "simnet/router.h"
@@ -191,6 +192,51 @@ TEST_F(Arpsweep, AnInterfaceTableLargerThanABlockIsReadOnAndOneCutShortFailsTheR
                                               cutAfter)),
                   cut);
         EXPECT_EQ(contains(readTextFile("arpsweep.ini").value_or(""), "Total Devices=1\n"), !cut);
+    }
+}
+
+TEST_F(Arpsweep, AnArpTableRequestThatCannotBeBuiltFailsTheRun) {
+    setSetting("comstr.ini", "Strings", "Read", "none");
+    setSetting(coreIni, "Norvessa", "IP Subnet Mask", "255.255.254.0");
+    simnet::Device& router = addRouter("10.9.9.9", "10.0.0.254");
+    for (int host = 1; host <= 300; ++host) {
+        const tagNETADDR neighbour = address(fmt::format("10.0.{}.{}", host / 256, host % 256));
+        addNeighbour(router, 2, neighbour, simnet::makersMac(neighbour));
+    }
+    // Every handle is taken while the last step before the request is answered: the last of the interface
+    // table, or the last row of the first block of the ARP table. The blocks in use are locked, so that none
+    // that is freed can be given out again, and the rest are allocated.
+    for (const auto& [column, step, line, devices] :
+         {std::tuple("ipAdEntAddr", 2, "The table of subnet 10.0.0.0 could not be read", 0),
+          {"ipNetToMediaIfIndex", 255, "The table of subnet 10.0.0.0 was cut short after 255 rows", 255}}) {
+        SCOPED_TRACE(column);
+        const auto locked = std::make_shared<std::vector<HGLOBAL>>();
+        const auto taken = std::make_shared<std::vector<HGLOBAL>>();
+        const auto steps = std::make_shared<int>(0);
+        router.intercept = [=](const SnmpMessage& request, SnmpMessage&) {
+            if (!startsWith(request.bindings[0].name, simnet::oidOf(column)) || ++*steps != step)
+                return true;
+            for (HGLOBAL handle = 1; handle != 0xFFFF; ++handle)
+                if (!globalLock(handle).empty())
+                    locked->push_back(handle);
+            for (HGLOBAL block = globalAlloc(1); block != 0; block = globalAlloc(1))
+                taken->push_back(block);
+            return true;
+        };
+        const int status = runProgram("arpsweep -n10.0.0.0 -R10.9.9.9 -g0");
+        for (const HGLOBAL handle : *locked)
+            globalUnlock(handle);
+        for (const HGLOBAL block : *taken)
+            globalFree(block);
+        EXPECT_EQ(status, 1);
+        EXPECT_THAT(log(),
+                    AllOf(HasSubstr("Req. For 10.0.0.0 Entries, Router(2):10.9.9.9, Table:IP  Failed\n"),
+                          HasSubstr(std::string(line) + "\n")));
+        EXPECT_EQ(readTextFile("arpsweep.ini")
+                      .value_or("")
+                      .starts_with(devices == 0 ? "[10.0.0.0]\n"
+                                                : fmt::format("[10.0.0.0]\nTotal Devices={}\n", devices)),
+                  true);
     }
 }
 
