@@ -50,8 +50,8 @@ void Sweep::afterRouterWork() {
 
 void Sweep::onInterfaceReply(Router& router, const tagHPD& header, ByteView reply) {
     const std::string address = router.address.text();
-    const std::vector<tagARPIFACE> interfaces =
-        hasRows(header) ? readInterfaces(reply) : std::vector<tagARPIFACE>{};
+    // A walk that breaks off still counts the rows that it stored.
+    const std::vector<tagARPIFACE> interfaces = readInterfaces(reply);
     const auto reportInterfaces = [&] {
         for (const tagARPIFACE& interface : interfaces)
             context_.report(
@@ -65,8 +65,9 @@ void Sweep::onInterfaceReply(Router& router, const tagHPD& header, ByteView repl
         reportInterfaces();
         return;
     }
-    // A router that answered the first block and not the next keeps the interfaces that it gave.
-    const bool cutShort = !hasRows(header) && router.askFrom;
+    // A router that stops answering after some rows, in its first block or a later one, keeps the
+    // interfaces that it gave.
+    const bool cutShort = !hasRows(header) && (router.askFrom || !interfaces.empty());
     router.askFrom.reset();
     router.state = hasRows(header) || cutShort ? State::Known : State::Failed;
     context_.report(ToList | ToLog | ToTitle, router.state == State::Known

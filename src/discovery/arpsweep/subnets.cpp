@@ -66,8 +66,7 @@ void Sweep::askNextRouter(Subnet& subnet) {
         return;
     }
     // Every router with an interface in it has been asked, or has failed.
-    if (const auto rows = std::exchange(subnet.cutShortAfter, std::nullopt))
-        context_.reportFailure(fmt::format(text::subnetCut, subnet.address.text(), *rows));
+    reportUnread(subnet);
     if (!subnet.devices.empty())
         subnet.state = State::Known;
 }
@@ -91,12 +90,31 @@ void Sweep::bSendArpTableRequest(Subnet& subnet) {
     context_.report(ToList | ToLog,
                     fmt::format(text::tableRequest, subnet.address.text(), subnet.interfaceIndex,
                                 router.address.text(), subnet.tableName(), sent ? "Success" : "Failed"));
-    if (!sent && subnet.askFrom) // The subnet ends with the rows read so far.
-        context_.reportFailure(fmt::format(text::subnetCut, subnet.address.text(), subnet.rowsFromRouter));
+    if (sent)
+        return;
+    // The subnet ends with the rows read so far.
+    if (subnet.askFrom)
+        subnet.cutShortAfter = std::max(subnet.cutShortAfter.value_or(0), subnet.rowsFromRouter);
+    else
+        subnet.unanswered = true;
+    reportUnread(subnet);
+}
+
+/// Once, for a subnet whose table no router gave whole although some router was asked for it.
+void Sweep::reportUnread(Subnet& subnet) {
+    const auto rows = std::exchange(subnet.cutShortAfter, std::nullopt);
+    const bool unanswered = std::exchange(subnet.unanswered, false);
+    if (subnet.readWhole)
+        return;
+    if (rows)
+        context_.reportFailure(fmt::format(text::subnetCut, subnet.address.text(), *rows));
+    else if (unanswered)
+        context_.reportFailure(fmt::format(text::subnetUnread, subnet.address.text()));
 }
 
 void Sweep::onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply) {
-    const ArpRows rows = hasRows(header) ? readArpRows(reply) : ArpRows{};
+    // A walk that breaks off still counts the rows that it stored.
+    const ArpRows rows = readArpRows(reply);
     const size_t known = subnet.devices.size();
     for (const tagARPDEVICE& device : rows.makersDevices)
         if (std::ranges::count(subnet.devices, device.address, &tagARPDEVICE::address) == 0)
@@ -111,12 +129,15 @@ void Sweep::onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply) {
         subnet.askFrom = *rows.lastAddress + 1; // The block was full: the table goes on behind its last row.
         return;
     }
-    // A router that answered the first block and not the next fails like one that never answered, but its
-    // rows are kept.
-    const bool cutShort = !hasRows(header) && subnet.askFrom;
+    // A router that stops answering after some rows, in its first block or a later one, fails like one
+    // that never answered, but its rows are kept.
+    const bool cutShort = !hasRows(header) && (subnet.askFrom || rows.count > 0);
     const bool tableRead = hasRows(header) || cutShort;
+    subnet.readWhole = subnet.readWhole || (tableRead && !cutShort);
+    subnet.unanswered = subnet.unanswered || !tableRead;
     if (tableRead) {
-        subnet.cutShortAfter = cutShort ? std::optional(subnet.rowsFromRouter) : std::nullopt;
+        if (cutShort)
+            subnet.cutShortAfter = std::max(subnet.cutShortAfter.value_or(0), subnet.rowsFromRouter);
         const std::string router = routers_[*subnet.router].address.text();
         context_.report(ToList | ToLog, cutShort ? fmt::format(text::tableCut, subnet.address.text(), router,
                                                                subnet.tableName(), subnet.rowsFromRouter)

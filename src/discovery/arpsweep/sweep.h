@@ -43,6 +43,7 @@ private:
     bool hasRouterToAsk(const Subnet& subnet) const;
     void askNextRouter(Subnet& subnet);
     void bSendArpTableRequest(Subnet& subnet);
+    void reportUnread(Subnet& subnet);
     void onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply);
     std::string describe(const Subnet& subnet) const;
     Subnet* currentSubnet();

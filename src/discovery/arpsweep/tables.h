@@ -51,8 +51,11 @@ struct Subnet {
     int translationTableTries = 0;
     std::optional<Ipv4> askFrom = {}; ///< After a full block: where the router's table goes on.
     size_t rowsFromRouter = 0;
-    /// The rows that a router gave before its table broke off; none once one gives it whole.
+    /// Once a router gives the table whole, no other router's failure counts against it.
+    bool readWhole = false;
+    /// The rows that a router gave before its table broke off.
     std::optional<size_t> cutShortAfter = {};
+    bool unanswered = false; ///< A router asked for the table gave none of it.
     uint16_t requestId = 0;
     std::vector<tagARPDEVICE> devices = {};
     std::optional<Millis> lastActivity = {};

@@ -1,5 +1,6 @@
 // ARPSWEEP with its companions.
 #include "discovery/ip/discovery_fixture.h"
+#include "platform/memory.h"
 #include "services/hostrecs/hostrecs.h"
 #include "simnet/flat_network.h"
 #include "simnet/router.h"
@@ -140,8 +141,12 @@ TEST_F(Arpsweep, AFullSubnetIsFoundWholeAndEveryLossyRunEnds) {
     for (int host = 9; host <= 254; ++host)
         router.remove(fmt::format("ipNetToMediaIfIndex.2.10.0.1.{}", host));
     net->conditions.loss = 0.1;
-    for (int round = 0; round < 20; ++round)
-        ASSERT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0") + runProgram("nodescan -g0"), 0);
+    // A run whose table request is lost says so and fails; every other one succeeds.
+    for (int round = 0; round < 20; ++round) {
+        const int status = runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0");
+        ASSERT_EQ(status, contains(log(), "The table of subnet 10.0.1.0 ") ? 1 : 0);
+        ASSERT_EQ(runProgram("nodescan -g0"), 0);
+    }
 }
 
 TEST_F(Arpsweep, TablesLargerThanABlockAreReadWhole) {
@@ -166,8 +171,10 @@ TEST_F(Arpsweep, TablesLargerThanABlockAreReadWhole) {
 
 TEST_F(Arpsweep, AnInterfaceTableLargerThanABlockIsReadOnAndOneCutShortFailsTheRun) {
     setSetting("comstr.ini", "Strings", "Read", "none");
-    for (const bool cut : {false, true}) {
-        SCOPED_TRACE(cut);
+    // The router stops answering after so many rows: none, after the first block, or inside it.
+    for (const int cutAfter : {0, 255, 100}) {
+        SCOPED_TRACE(cutAfter);
+        const bool cut = cutAfter > 0;
         agents = {};
         simnet::Device& router = addRouter("10.9.9.9"); // Its interface on 10.0.1.0 comes last.
         for (int number = 1; number <= 300; ++number)
@@ -175,14 +182,78 @@ TEST_F(Arpsweep, AnInterfaceTableLargerThanABlockIsReadOnAndOneCutShortFailsTheR
         addBehind(router, "10.0.1.1", "");
         const auto steps = std::make_shared<int>(0);
         if (cut)
-            router.intercept = [steps](const SnmpMessage& request, SnmpMessage&) {
-                return !startsWith(request.bindings[0].name, simnet::oidOf("ipAdEntAddr")) || ++*steps <= 255;
+            router.intercept = [steps, cutAfter](const SnmpMessage& request, SnmpMessage&) {
+                return !startsWith(request.bindings[0].name, simnet::oidOf("ipAdEntAddr")) ||
+                       ++*steps <= cutAfter;
             };
         EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), cut ? 1 : 0);
-        EXPECT_EQ(contains(log(), "The interface table of router 10.9.9.9 was cut short after 255 rows\n"),
+        EXPECT_EQ(contains(log(), fmt::format("The interface table of router 10.9.9.9 was cut short after {} "
+                                              "rows\n",
+                                              cutAfter)),
                   cut);
         EXPECT_EQ(contains(readTextFile("arpsweep.ini").value_or(""), "Total Devices=1\n"), !cut);
     }
+}
+
+TEST_F(Arpsweep, AnArpTableRequestThatCannotBeBuiltFailsTheRun) {
+    setSetting("comstr.ini", "Strings", "Read", "none");
+    setSetting(coreIni, "Norvessa", "IP Subnet Mask", "255.255.254.0");
+    simnet::Device& router = addRouter("10.9.9.9", "10.0.0.254");
+    for (int host = 1; host <= 300; ++host) {
+        const tagNETADDR neighbour = address(fmt::format("10.0.{}.{}", host / 256, host % 256));
+        addNeighbour(router, 2, neighbour, simnet::makersMac(neighbour));
+    }
+    // Every handle is taken while the last step before the request is answered: the last of the interface
+    // table, or the last row of the first block of the ARP table. The blocks in use are locked, so that none
+    // that is freed can be given out again, and the rest are allocated.
+    for (const auto& [column, step, line, devices] :
+         {std::tuple("ipAdEntAddr", 2, "The table of subnet 10.0.0.0 could not be read", 0),
+          {"ipNetToMediaIfIndex", 255, "The table of subnet 10.0.0.0 was cut short after 255 rows", 255}}) {
+        SCOPED_TRACE(column);
+        const auto locked = std::make_shared<std::vector<HGLOBAL>>();
+        const auto taken = std::make_shared<std::vector<HGLOBAL>>();
+        const auto steps = std::make_shared<int>(0);
+        router.intercept = [=](const SnmpMessage& request, SnmpMessage&) {
+            if (!startsWith(request.bindings[0].name, simnet::oidOf(column)) || ++*steps != step)
+                return true;
+            for (HGLOBAL handle = 1; handle != 0xFFFF; ++handle)
+                if (!globalLock(handle).empty())
+                    locked->push_back(handle);
+            for (HGLOBAL block = globalAlloc(1); block != 0; block = globalAlloc(1))
+                taken->push_back(block);
+            return true;
+        };
+        const int status = runProgram("arpsweep -n10.0.0.0 -R10.9.9.9 -g0");
+        for (const HGLOBAL handle : *locked)
+            globalUnlock(handle);
+        for (const HGLOBAL block : *taken)
+            globalFree(block);
+        EXPECT_EQ(status, 1);
+        EXPECT_THAT(log(),
+                    AllOf(HasSubstr("Req. For 10.0.0.0 Entries, Router(2):10.9.9.9, Table:IP  Failed\n"),
+                          HasSubstr(std::string(line) + "\n")));
+        EXPECT_EQ(readTextFile("arpsweep.ini")
+                      .value_or("")
+                      .starts_with(devices == 0 ? "[10.0.0.0]\n"
+                                                : fmt::format("[10.0.0.0]\nTotal Devices={}\n", devices)),
+                  true);
+    }
+}
+
+TEST_F(Arpsweep, LinesLostFromTheLogFailTheRun) {
+    addRouter("10.9.9.9").intercept = [](const SnmpMessage& request, SnmpMessage&) {
+        // Once the log has begun, it can no longer be written.
+        if (startsWith(request.bindings[0].name, simnet::oidOf("ipNetToMediaIfIndex")) &&
+            !std::filesystem::is_directory(hostPath("arpsweep.log"))) {
+            std::filesystem::remove(hostPath("arpsweep.log"));
+            std::filesystem::create_directory(hostPath("arpsweep.log"));
+        }
+        return true;
+    };
+    addBehind(agents[address("10.9.9.9")], "10.0.1.1", advancedHub);
+    EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
+    EXPECT_THAT(readTextFile("arpsweep.ini").value_or(""), HasSubstr("Total Devices=1\n"));
+    std::filesystem::remove(hostPath("arpsweep.log"));
 }
 
 TEST_F(Arpsweep, ARouterWhoseTableTimesOutGivesWayToTheOthersInAnyOrder) {
@@ -452,25 +523,41 @@ private:
     std::set<Oid> passed_;
 };
 
-TEST_F(RealArpsweep, ATableCutShortAfterABlockFailsTheRunUnlessAnotherRouterGivesItWhole) {
+TEST_F(RealArpsweep, ATableCutShortFailsTheRunUnlessAnotherRouterGivesItWhole) {
     setSetting(coreIni, "Hub Discovery", "Default TimeOut", "1");
     addFullSubnet();
     const Snmpd router;
-    ASSERT_TRUE(replaceFile("list", "[Routers]\nTotal Routers=2\nRouter1=127.0.0.3\nRouter2=127.0.0.2\n"));
-    // 127.0.0.3 reaches the same agent, but stops answering after the first block of 255 rows.
-    for (const auto& [routers, status, devices] : {std::tuple("-R127.0.0.3", 1, 255), {"-flist", 0, 400}}) {
-        SCOPED_TRACE(routers);
-        CuttingRelay relay(address("127.0.0.3").ip(), address("127.0.0.2").ip(), 255);
-        Process sweep(arpsweepCommand({"-n10.0.0.0", routers}), {{"NORVESSA_HOME", home.path()}},
-                      home.path());
+    // 127.0.0.3 reaches the same agent, but stops answering after the first rows of its table: at once,
+    // inside the first block, or after it. 127.0.0.2 gives the table whole, before it or after it.
+    const std::string cutFirst = "[Routers]\nTotal Routers=2\nRouter1=127.0.0.3\nRouter2=127.0.0.2\n";
+    const std::string cutLast = "[Routers]\nTotal Routers=2\nRouter1=127.0.0.2\nRouter2=127.0.0.3\n";
+    for (const auto& [steps, list, status, devices] : {std::tuple(255, std::string(), 1, 255),
+                                                       {100, "", 1, 100},
+                                                       {0, "", 1, 0},
+                                                       {100, cutFirst, 0, 400},
+                                                       {255, cutLast, 0, 400}}) {
+        SCOPED_TRACE(fmt::format("{} rows, routers: {}", steps, list));
+        ASSERT_TRUE(replaceFile("list", list));
+        CuttingRelay relay(address("127.0.0.3").ip(), address("127.0.0.2").ip(), steps);
+        Process sweep(arpsweepCommand({"-n10.0.0.0", list.empty() ? "-R127.0.0.3" : "-flist"}),
+                      {{"NORVESSA_HOME", home.path()}}, home.path());
         EXPECT_EQ(relay.serve(sweep), status) << sweep.errors();
-        const std::string cut = "The table of subnet 10.0.0.0 was cut short after 255 rows";
-        EXPECT_THAT(log(),
-                    HasSubstr("Subnet:10.0.0.0, Router:127.0.0.3, Table:IP, cut short after 255 rows\n"));
+        const std::string cut =
+            steps > 0 ? fmt::format("The table of subnet 10.0.0.0 was cut short after {} rows", steps)
+                      : "The table of subnet 10.0.0.0 could not be read";
+        if (steps > 0) {
+            EXPECT_THAT(
+                log(), HasSubstr(fmt::format(
+                           "Subnet:10.0.0.0, Router:127.0.0.3, Table:IP, cut short after {} rows\n", steps)));
+        }
         EXPECT_EQ(contains(log(), cut + "\n"), status == 1);
         EXPECT_EQ(contains(sweep.errors(), cut), status == 1);
-        EXPECT_THAT(readTextFile("arpsweep.ini").value_or(""),
-                    HasSubstr(fmt::format("Total Devices={}\n", devices)));
+        const std::string results = readTextFile("arpsweep.ini").value_or("");
+        if (devices == 0) {
+            EXPECT_EQ(results, "");
+        } else {
+            EXPECT_THAT(results, HasSubstr(fmt::format("[10.0.0.0]\nTotal Devices={}\n", devices)));
+        }
     }
     EXPECT_THAT(log(), HasSubstr("Subnet:10.0.0.0, Router:127.0.0.2, Table:IP, Rows:400\n"));
     EXPECT_EQ(stored().size(), 400u);
