@@ -32,6 +32,10 @@ Oid oidOf(std::string_view name) {
                : joinOid(object->oid, require(parseOid(name.substr(object->name.size())), name));
 }
 
+bool mayReplace(const SnmpValue& old, const SnmpValue& value) {
+    return value.tag == old.tag && (!value.isNumber() || value.fitsItsTag());
+}
+
 void Device::assign(std::string_view word, const Oid& instance) {
     const std::string_view name = word.substr(0, word.find('='));
     const std::string_view text = word.substr(std::min(name.size() + 1, word.size()));
@@ -100,7 +104,7 @@ int32_t Device::write(const std::vector<VarBind>& bindings, int32_t& errorIndex)
         ++errorIndex;
         if (!objects.contains(binding.name))
             return ErrorNoSuchName;
-        if (objects[binding.name].tag != binding.value.tag)
+        if (!mayReplace(objects[binding.name], binding.value))
             return ErrorBadValue;
     }
     for (const VarBind& binding : bindings)

@@ -53,5 +53,8 @@ private:
 
 /// "ifDescr.1" or a dotted identifier. Throws std::invalid_argument for an unknown name.
 Oid oidOf(std::string_view name);
+/// Whether a SET may put `value` in the place of `old`, as an agent judges it: of the same type, and a number
+/// that the 32 bits of that type hold. Anything else is a bad value.
+bool mayReplace(const SnmpValue& old, const SnmpValue& value);
 
 }

@@ -1,6 +1,8 @@
 // The columns of the control tables, and the rules for setting them.
 #include "simnet/rmon_tables.h"
 
+#include "simnet/device.h"
+
 namespace norvessa::simnet::rmon {
 namespace {
 
@@ -102,7 +104,7 @@ int32_t setOther(Objects& draft, const VarBind& binding) {
     const auto found = draft.find(binding.name);
     if (found == draft.end() || startsWith(binding.name, capturedPackets))
         return ErrorNoSuchName;
-    if (found->second.tag != binding.value.tag)
+    if (!mayReplace(found->second, binding.value))
         return ErrorBadValue;
     found->second = binding.value;
     return ErrorNone;

@@ -6,10 +6,13 @@
 #include "support/process.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <linux/if_packet.h>
 #include <net/ethernet.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/fanotify.h>
 
 namespace norvessa::test {
 namespace {
@@ -57,6 +60,37 @@ public:
 private:
     Descriptor socket_;
     std::vector<Reply> seen_;
+};
+
+/// Holds another process that opens one file until the test has done something meanwhile: a change that
+/// would otherwise have to fall into a gap of microseconds.
+class HeldOpening {
+public:
+    explicit HeldOpening(const std::filesystem::path& file)
+        : watch_(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_CLOEXEC)) {
+        watching_ =
+            watch_ && ::fanotify_mark(watch_.get(), FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, file.c_str()) == 0;
+    }
+    /// False where this user may not hold openings.
+    bool watching() const { return watching_; }
+
+    /// Waits for the file to be opened, runs `meanwhile`, then lets the opening go on. False when no one
+    /// opened it in time.
+    bool letThrough(const std::function<void()>& meanwhile, Millis timeout = 20s) {
+        pollfd ready{watch_.get(), POLLIN, 0};
+        fanotify_event_metadata event{};
+        if (::poll(&ready, 1, static_cast<int>(timeout.count())) != 1 ||
+            ::read(watch_.get(), &event, sizeof event) != sizeof event || event.fd < 0)
+            return false;
+        const Descriptor opened(event.fd);
+        meanwhile();
+        const fanotify_response allow{event.fd, FAN_ALLOW};
+        return ::write(watch_.get(), &allow, sizeof allow) == sizeof allow;
+    }
+
+private:
+    Descriptor watch_; ///< Closing it lets every opening that it holds go on.
+    bool watching_ = false;
 };
 
 class RealClients : public BootTest {
@@ -288,6 +322,26 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     ASSERT_TRUE(replaceHostFile(left[0], "secret"));
     const std::string request = "\0\1"s + left[0].filename().native() + "\0octet\0"s;
     EXPECT_EQ(answer(request).substr(0, 4), "\0\5\0\1"s);
+}
+
+TEST_F(RealClients, AFileMovedOntoALeftoversNameAsTheServerLooksAtItStays) {
+    const std::filesystem::path otherHome = home.path() / "other", folder = otherHome / "TFTP";
+    const std::filesystem::path leftover = folder / ".img.norvessa-new-Ab12Cd", notes = folder / "notes";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(replaceHostFile(leftover, "left", FileAccess::Private));
+    ASSERT_TRUE(replaceHostFile(notes, "the operator's"));
+    HeldOpening opening(leftover);
+    if (!opening.watching())
+        GTEST_SKIP() << "this user may not hold the openings of a file";
+
+    const Process server({suiteCommand("netbootd")}, {{"NORVESSA_HOME", otherHome}});
+    // The server has locked the leftover by the time the operator's file takes its name.
+    EXPECT_TRUE(opening.letThrough([&] { std::filesystem::rename(notes, leftover); })) << server.errors();
+    Peer client("127.0.0.1", 7000);
+    ASSERT_TRUE(eventually([&] {
+        return client.ask({loopbackAddress, 69}, "\0\1img\0bad\0"s) != "";
+    })) << server.errors();
+    EXPECT_EQ(readHostFile(leftover), "the operator's");
 }
 
 TEST_F(RealClients, TheCommandFailsWhenItsPortIsTaken) {

@@ -64,9 +64,10 @@ inline Bytes berMessage(const std::string& community, const Bytes& pdu, int64_t 
 }
 
 /// A version-1 message with a PDU of the request layout.
-inline Bytes message(uint8_t pduTag, int32_t requestId, const HandBindings& bindings) {
-    return berMessage("tarmok", ber(pduTag, joined({berInteger(requestId), berInteger(0), berInteger(0),
-                                                    berBindings(bindings)})));
+inline Bytes message(uint8_t pduTag, int32_t requestId, const HandBindings& bindings,
+                     const std::string& community = "tarmok") {
+    return berMessage(community, ber(pduTag, joined({berInteger(requestId), berInteger(0), berInteger(0),
+                                                     berBindings(bindings)})));
 }
 
 /// An SNMPv1 trap PDU from 127.0.0.7 of enterprise 1.3.7.
