@@ -1,5 +1,5 @@
 // The largest maps of 255 segments: a binary tree of 254 bridges, and a star, one bridge with a port on each
-// segment. Building them from a reply, and painting them.
+// segment. Building them from a reply, and painting them, the star also with every link missing (dotted).
 #include "mapview/replies.h"
 #include "mapview/segmap/drawing.h"
 #include "mapview/segmap/frame_view.h"
@@ -35,10 +35,15 @@ void buildAndPlace(benchmark::State& state) {
 }
 BENCHMARK(buildAndPlace)->ArgName("star")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
-/// The arguments: the shape of largestMap, and an index into zoomScales.
+/// The arguments: the shape of largestMap, an index into zoomScales, and 1 to draw every link as missing, as
+/// after a validation that no longer finds the star's bridge.
 void repaint(benchmark::State& state) {
     tagMAPWINDOW map;
     std::ignore = mergeTopology(map.model, largestMap(state.range(0)), {});
+    if (state.range(2) == 1)
+        for (tagBRIDGEREC& bridge : map.model.bridges)
+            for (tagPORTREC& port : bridge.ports)
+                port.state = LinkMissing;
     measureLabels(map.model);
     map.model.forEachObject([](MapObject& object) { object.include = Included; });
     map.linkLabels = true;
@@ -52,9 +57,9 @@ void repaint(benchmark::State& state) {
     }
 }
 BENCHMARK(repaint)
-    ->ArgNames({"star", "zoom"})
-    ->ArgsProduct({{0}, benchmark::CreateDenseRange(0, std::size(zoomScales) - 1, 1)})
-    ->Args({1, oneToOne})
+    ->ArgNames({"star", "zoom", "missing"})
+    ->ArgsProduct({{0}, benchmark::CreateDenseRange(0, std::size(zoomScales) - 1, 1), {0}})
+    ->ArgsProduct({{1}, {oneToOne}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }
