@@ -8,7 +8,7 @@ namespace norvessa::inline shared {
 TaskId askToEndSuite() {
     constexpr Millis timeToLook = 100ms;
     const auto asking = [] {
-        return isAnyQuestionOpen() || std::ranges::any_of(enumWindows(), [](HWND window) {
+        return isKeepingQuestionOpen() || std::ranges::any_of(enumWindows(), [](HWND window) {
                    return isMessageQueued(window, WM_QNDX_QUERY_SHUTDOWN);
                });
     };
@@ -28,7 +28,7 @@ TaskId shutDownSuite() {
     const Millis deadline = now() + timeToAnswer;
     do
         sleepFor(timeToClose);
-    while (isAnyQuestionOpen() && now() < deadline && !desktopEnding());
+    while (((isAnyQuestionOpen() && now() < deadline) || isKeepingQuestionOpen()) && !desktopEnding());
     if (const TaskId keeper = takeSystemEndRefusal(); keeper != 0 && !desktopEnding())
         return keeper;
     announceSystemEnd();
