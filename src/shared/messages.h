@@ -31,9 +31,10 @@ constexpr std::string_view pollWindowClass = "POLClass";
 /// calls refuseSystemEnd.
 inline const MessageId WM_QNDX_QUERY_SHUTDOWN = registerWindowMessage("WM_QNDX_QUERY_SHUTDOWN");
 
-/// Asks every program whether the suite may end, and waits until each has taken the question and the
-/// operator has answered those that may keep the suite (however long that takes; other open questions are
-/// not waited for here). 0 when it may end, else the task that keeps it running.
+/// Asks every program whether the suite may end, and waits until each has taken the question (5 s at most
+/// for one that is busy) and the operator has answered those that may keep the suite (however long that
+/// takes; other open questions are not waited for here). 0 when it may end, else the task that keeps it
+/// running.
 [[nodiscard]] TaskId askToEndSuite();
 
 /// Broadcasts the shutdown message, lets the programs close (and the operator answer their questions: up to
