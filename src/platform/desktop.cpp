@@ -126,4 +126,16 @@ TaskId takeSystemEndRefusal() {
     return std::exchange(kernel().endRefusedBy, 0);
 }
 
+KeepingQuestion::KeepingQuestion() {
+    ++kernel().keepingQuestions;
+}
+
+KeepingQuestion::~KeepingQuestion() {
+    --kernel().keepingQuestions;
+}
+
+bool isKeepingQuestionOpen() {
+    return kernel().keepingQuestions > 0;
+}
+
 }

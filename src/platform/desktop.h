@@ -65,4 +65,14 @@ TaskId systemEndRefusedBy();
 /// The same, and the refusal is forgotten.
 TaskId takeSystemEndRefusal();
 
+/// Held while the operator answers a question whose answer may keep the suite running, such as whether to
+/// save a changed map: an end of the suite waits for that answer however long it takes, where any other
+/// open question holds the end for a while only.
+struct KeepingQuestion {
+    KeepingQuestion();
+    KeepingQuestion(const KeepingQuestion&) = delete;
+    ~KeepingQuestion();
+};
+bool isKeepingQuestionOpen();
+
 }

@@ -86,6 +86,7 @@ struct Kernel {
     int openQuestions = 0;
     bool endRequested = false;
     TaskId endRefusedBy = 0;
+    int keepingQuestions = 0;
     StateSet state;
 
     Task root;

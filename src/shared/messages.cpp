@@ -7,10 +7,16 @@ namespace norvessa::inline shared {
 
 TaskId askToEndSuite() {
     constexpr Millis timeToLook = 100ms;
-    const auto asking = [] {
-        return isAnyQuestionOpen() || std::ranges::any_of(enumWindows(), [](HWND window) {
-                   return isMessageQueued(window, WM_QNDX_QUERY_SHUTDOWN);
-               });
+    // A program that waits for its messages takes the question at once. One that is busy, such as NETBOOTD
+    // in the middle of a transfer that a client keeps going, is not waited for beyond this: the shutdown
+    // message then ends what it does.
+    constexpr Millis timeToTake = 5s;
+    const Millis deadline = now() + timeToTake;
+    const auto asking = [deadline] {
+        return isKeepingQuestionOpen() ||
+               (now() < deadline && std::ranges::any_of(enumWindows(), [](HWND window) {
+                    return isMessageQueued(window, WM_QNDX_QUERY_SHUTDOWN);
+                }));
     };
     std::ignore = takeSystemEndRefusal();
     postMessage(HWND_BROADCAST, WM_QNDX_QUERY_SHUTDOWN);
@@ -28,7 +34,7 @@ TaskId shutDownSuite() {
     const Millis deadline = now() + timeToAnswer;
     do
         sleepFor(timeToClose);
-    while (isAnyQuestionOpen() && now() < deadline && !desktopEnding());
+    while (((isAnyQuestionOpen() && now() < deadline) || isKeepingQuestionOpen()) && !desktopEnding());
     if (const TaskId keeper = takeSystemEndRefusal(); keeper != 0 && !desktopEnding())
         return keeper;
     announceSystemEnd();

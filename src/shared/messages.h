@@ -31,12 +31,15 @@ constexpr std::string_view pollWindowClass = "POLClass";
 /// calls refuseSystemEnd.
 inline const MessageId WM_QNDX_QUERY_SHUTDOWN = registerWindowMessage("WM_QNDX_QUERY_SHUTDOWN");
 
-/// Asks every program whether the suite may end, and waits for as long as the operator answers their
-/// questions. 0 when it may, else the task that keeps it running.
+/// Asks every program whether the suite may end, and waits until each has taken the question (5 s at most
+/// for one that is busy) and the operator has answered those that may keep the suite (however long that
+/// takes; other open questions are not waited for here). 0 when it may end, else the task that keeps it
+/// running.
 [[nodiscard]] TaskId askToEndSuite();
 
-/// Broadcasts the shutdown message, lets the programs close (and the operator answer their questions),
-/// then tells the remaining windows that the system is ending. When a program whose work changed meanwhile
+/// Broadcasts the shutdown message, lets the programs close (and the operator answer their questions: up to
+/// 30 s, or as long as one that may keep the suite takes), then tells the remaining windows that the system
+/// is ending. When a program whose work changed meanwhile
 /// is kept by its operator, the end stops short of that: the result is its task, else 0.
 TaskId shutDownSuite();
 

@@ -185,6 +185,30 @@ TEST_F(Tftp, AFailedUploadLeavesTheOldFile) {
     EXPECT_EQ(files(), filesBefore);
 }
 
+TEST_F(Tftp, AnEndOfTheSuiteStopsAnUploadThatTheClientKeepsGoing) {
+    exchange(tftpPort, wrq("file"), ack(0));
+    const Endpoint transfer = client.lastSender;
+    const auto ended = std::make_shared<std::optional<Millis>>(); // The task may outlive a failed test.
+    const Millis start = now();
+    startTask("end", [=] {
+        EXPECT_EQ(askToEndSuite(), 0);
+        EXPECT_EQ(shutDownSuite(), 0);
+        *ended = now() - start;
+        return 0;
+    });
+    // A slow client: a block every two seconds, each in time, for as long as the server takes them.
+    for (size_t block = 1; block <= 300 && findTask("netbootd") != 0; ++block) {
+        client.send(transfer, data(block, noise(512)));
+        sleepFor(2s);
+        while (!client.receive(0ms).empty()) {
+        }
+    }
+    EXPECT_EQ(findTask("netbootd"), 0);
+    ASSERT_TRUE(ended->has_value()) << "the end waits for the whole upload";
+    EXPECT_LT(**ended, 30s);
+    EXPECT_EQ(readFile("C:\\TFTP\\file"), content);
+}
+
 TEST_F(Tftp, FifteenStrayPacketsEndATransfer) {
     Peer stranger("10.0.0.3", 3000);
     client.ask(tftpPort, rrq("file"));

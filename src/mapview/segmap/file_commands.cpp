@@ -102,7 +102,10 @@ bool mayDiscardChanges(MapFrame& frame) {
         return true;
     if (std::exchange(frame.askingToSave, true))
         return false; // The question that is already up decides.
-    const bool discard = iAskSaveChanges(frame) && frame.open();
+    const bool discard = [&] {
+        const KeepingQuestion asking; // Also while the save dialog is open.
+        return iAskSaveChanges(frame) && frame.open();
+    }();
     frame.askingToSave = false;
     if (!discard && frame.open())
         keepTheSuite(frame); // Also when the suite is ending already, or asks meanwhile.
@@ -113,7 +116,6 @@ void askBeforeTheEnd(MapFrame& frame) {
     // A question that is up already decides.
     if (frame.askingToSave || systemEndRefusedBy() != 0 || !frame.modified || frame.endAgreed)
         return;
-    const OpenQuestion asking; // Also while a save dialog is open.
     if (mayDiscardChanges(frame))
         frame.endAgreed = frame.modified;
 }

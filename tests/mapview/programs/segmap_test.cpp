@@ -226,6 +226,42 @@ TEST_F(MapTest, AMapChangedAfterTheSuiteAskedIsAskedAgainAndCancelStopsTheEnd) {
     EXPECT_FALSE(desktopEnding());
 }
 
+TEST_F(MapTest, TheEndWaitsForTheMapsAnswerHoweverLongButForAnotherQuestionHalfAMinute) {
+    openMap();
+    click(window, CmdIncludeAll);
+    struct Times {
+        std::optional<Millis> agreed, ended, answered;
+    };
+    const auto times = std::make_shared<Times>(); // The tasks may outlive a failed test.
+    const Millis start = now();
+    startTask("other question", [=] { // Such as a box that the operator has left open in another program.
+        const OpenQuestion question;
+        sleepFor(10min);
+        times->answered = now() - start;
+        return 0;
+    });
+    boxes->answers = {BoxAnswer::Yes}; // The map has no name yet: the save dialog asks for one.
+    startTask("end", [=] {
+        EXPECT_EQ(askToEndSuite(), 0);
+        times->agreed = now() - start;
+        EXPECT_EQ(shutDownSuite(), 0);
+        times->ended = now() - start;
+        return 0;
+    });
+    runFor(5min);
+    const HWND dialog = findWindowByTitle("Save Map File");
+    ASSERT_NE(dialog, 0);
+    EXPECT_EQ(times->agreed, std::nullopt) << "the operator still chooses the map's name";
+    click(dialog, ui::IDOK);
+    runFor(1min);
+    EXPECT_TRUE(fileExists("7F000101.PLM"));
+    ASSERT_TRUE(times->agreed && times->ended) << "another question holds the end";
+    EXPECT_LT(*times->agreed, 5min + 1s);
+    EXPECT_LE(*times->ended - *times->agreed, 31s);
+    EXPECT_EQ(times->answered, std::nullopt);
+    EXPECT_EQ(findTask("segmap"), 0);
+}
+
 TEST_F(MapTest, ARequestThatFailsOrTakesTooLongClosesTheMapSaysWhyAndFails) {
     agents[address("127.0.1.1")].remove("kxMapMedia");
     agents[address("127.0.1.2")].delay = 2s;
