@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/programs.h"
 #include "platform/shipped.h"
+#include "platform/text.h"
 
 #include <fmt/format.h>
 #include <thread>
@@ -118,7 +119,7 @@ int runCommandLine(int argc, char** argv, void (*registerPrograms)()) {
     if (std::ranges::count(words, "--help") > 0)
         return printHelp(words.front(), registerPrograms);
     if ((words.front() == "norvessa" || words.front() == "stop") && words.size() > 1) {
-        fmt::print(stderr, "{}", usage);
+        fmt::print(stderr, "norvessa: unknown option \"{}\"\n{}", escapeForLog(words[1]), usage);
         return usageStatus;
     }
     return checkOutput(deliver(command, registerPrograms));
