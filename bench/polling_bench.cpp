@@ -1,4 +1,5 @@
-// What STATMON costs with a full table of devices on real loopback sockets at the shortest interval.
+// What STATMON costs with a full table of devices on real loopback sockets, each at the shortest interval: at
+// five polls a second, 250 devices are polled every 50 s.
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "simnet/agents.h"

@@ -3,7 +3,7 @@
 build_packages=(g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgl-dev fonts-liberation
     libboost-context-dev libsnmp-dev libsqlite3-dev libsimpleini-dev libfmt-dev libgtest-dev libgmock-dev
     libbenchmark-dev)
-test_packages=(snmp tftp-hpa curl bootpc dnsmasq-base xvfb xauth xdotool imagemagick poppler-utils iproute2
+test_packages=(snmp tftp-hpa curl bootpc dnsmasq-base xvfb xauth xdotool libxcb1-dev imagemagick poppler-utils iproute2
     clang-format)
 # Installing these would start system services, so they are only unpacked, into build/peers.
 peer_packages=(snmpd snmptrapd libnetsnmptrapd40)

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/programs.h"
 #include "platform/shipped.h"
+#include "platform/text.h"
 
 #include <fmt/format.h>
 #include <thread>
@@ -48,35 +49,54 @@ int fail(const fs::path& home, std::string_view reason) {
     return 1;
 }
 
+bool isStop(const Command& command) {
+    return command.words.front() == "stop";
+}
+
+int noDesktop() {
+    fmt::print(stderr, "norvessa: no desktop is running\n");
+    return 0;
+}
+
 int runAsFirst(const fs::path& home, const Command& command, void (*registerPrograms)()) {
-    if (command.words.front() == "stop") {
-        fmt::print(stderr, "norvessa: no desktop is running\n");
-        return 0;
-    }
+    if (isStop(command))
+        return noDesktop();
     if (const std::error_code error = prepareHome(home))
         return fail(home, error.message());
     return (isSubcommand(command.words.front()) ? runAlone : runDesktop)(home, command, registerPrograms);
 }
 
+/// A stop makes no home: where none is, or none has had a desktop, no desktop runs.
 int deliver(const Command& command, void (*registerPrograms)()) {
     const fs::path home = defaultHome();
     std::error_code error;
-    if (fs::create_directories(home, error))
+    if (!isStop(command) && fs::create_directories(home, error))
         fs::permissions(home, fs::perms::owner_all, error);
     if (error)
         return fail(home, error.message());
-    // The holder of the lock may not listen yet, or no longer.
+    // The holder of the lock may not listen yet, or no longer, or may be ending.
     constexpr Millis pause = 20ms;
+    std::string busy = "its desktop does not answer";
     for (Millis waited{}; waited < longestWaitForDesktop; waited += pause) {
-        if (const Descriptor lock = tryLockHome(home))
+        if (const Descriptor lock = tryLockHome(home, !isStop(command)))
             return runAsFirst(home, command, registerPrograms);
+        if (errno == ENOENT && isStop(command))
+            return noDesktop();
         if (errno != EWOULDBLOCK)
             return fail(home, std::strerror(errno));
-        if (const auto status = handOver(home, command))
-            return *status;
+        const HandOver handed = handOver(home, command, isStop(command) ? longestWaitForDesktop : forever);
+        if (handed.status)
+            return *handed.status;
+        if (handed.taken) {
+            fmt::print(stderr, "norvessa: the desktop has not ended after {} s\n",
+                       longestWaitForDesktop.count() / 1000);
+            return 1;
+        }
+        if (!handed.busy.empty())
+            busy = handed.busy;
         std::this_thread::sleep_for(pause);
     }
-    return fail(home, "its desktop does not answer");
+    return fail(home, busy);
 }
 
 /// A listing that was cut short, as by a full disk, is no success.
@@ -99,7 +119,7 @@ int runCommandLine(int argc, char** argv, void (*registerPrograms)()) {
     if (std::ranges::count(words, "--help") > 0)
         return printHelp(words.front(), registerPrograms);
     if ((words.front() == "norvessa" || words.front() == "stop") && words.size() > 1) {
-        fmt::print(stderr, "{}", usage);
+        fmt::print(stderr, "norvessa: unknown option \"{}\"\n{}", escapeForLog(words[1]), usage);
         return usageStatus;
     }
     return checkOutput(deliver(command, registerPrograms));

@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 constexpr Millis timeForRestart = 250ms;
 constexpr Millis timeToReadOutput = 10min;
+constexpr std::string_view questionOpen =
+    "its desktop is ending and waits for the answer to a question in one of its windows";
 
 /// The task's oldest window, not counting that of a translator which it started first.
 HWND mainWindowOf(TaskId task) {
@@ -110,17 +112,12 @@ public:
 
 private:
     /// Asks the programs whenever an end is due, and ends the suite once they agree. An operator who keeps a
-    /// program's work keeps the suite running. An end that no signal or stop asked for stands until that
-    /// program has ended.
+    /// program's work keeps the suite running, until the next end is asked for.
     void endWhenAgreed() {
         TaskId keeper = 0;
-        bool standing = false;
         for (;;) {
-            waitUntil([&] {
-                return stopping_ || isSystemEndRequested() ||
-                       ((commands_ == 0 || standing) && !isTask(keeper));
-            });
-            standing = !stopping_;
+            waitUntil(
+                [&] { return stopping_ || isSystemEndRequested() || (commands_ == 0 && !isTask(keeper)); });
             stopping_ = true; // A signal from now on ends the suite at once.
             takeSystemEndRequest();
             keeper = askToEndSuite();
@@ -128,6 +125,9 @@ private:
                 keeper = shutDownSuite(); // Work that changed after the answers may still be kept.
             if (keeper == 0)
                 return;
+            // What asked for the end while it ran, such as a window that closed because of it, was answered
+            // with it.
+            takeSystemEndRequest();
             stopping_ = false;
             for (const auto& connection : std::exchange(stopCommands_, {}))
                 startTask("refused stop", [connection] {
@@ -145,6 +145,20 @@ private:
         const int status = runProgram(command, interrupted);
         --commands_;
         return status;
+    }
+
+    /// A stop that a question holds up hears of it, once: the end waits for the answer however long it takes.
+    void tellOfQuestion(Connection& connection) const {
+        const auto waiting = [&] {
+            return std::ranges::find(stopCommands_, &connection, &std::shared_ptr<Connection>::get) !=
+                   stopCommands_.end();
+        };
+        if (waitUntil([&] { return isKeepingQuestionOpen() || !waiting() || connection.gone(); }) &&
+            isKeepingQuestionOpen() && waiting())
+            connection.send(
+                FrameKind::Error,
+                "norvessa: a question in one of the suite's windows waits for an answer; the suite "
+                "ends once it is answered\n");
     }
 
     void takeSignals() {
@@ -171,8 +185,12 @@ private:
             connection->send(FrameKind::Accepted);
             stopCommands_.push_back(connection);
             stopping_ = true;
+            tellOfQuestion(*connection);
             return;
         }
+        if (command && stopping_)
+            connection->send(FrameKind::Busy,
+                             isKeepingQuestionOpen() ? questionOpen : "its desktop is ending");
         if (command && !stopping_) {
             connection->send(FrameKind::Accepted);
             setConsole(currentTask(), connection);

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -28,10 +29,18 @@ Descriptor openSocket(const fs::path& home, int flags, int (*call)(int, const so
     return done ? std::move(socket) : Descriptor();
 }
 
-std::optional<Frame> readFrame(const Descriptor& socket, std::string& received) {
+/// Nothing when the socket closes, or `deadline` (on the steady clock) passes first.
+std::optional<Frame> readFrame(const Descriptor& socket, std::string& received,
+                               std::chrono::steady_clock::time_point deadline) {
     for (char buffer[16384];;) {
         if (auto frame = takeFrame(received))
             return frame;
+        if (deadline != std::chrono::steady_clock::time_point::max()) {
+            const auto left = std::chrono::ceil<Millis>(deadline - std::chrono::steady_clock::now());
+            pollfd readable{.fd = socket.get(), .events = POLLIN};
+            if (left <= 0ms || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+                return std::nullopt;
+        }
         const ssize_t count = ::read(socket.get(), buffer, sizeof buffer);
         if (count <= 0)
             return std::nullopt;
@@ -63,8 +72,9 @@ Command decodeCommand(std::string_view content) {
     return {pieces.front(), {pieces.begin() + 1, pieces.end()}};
 }
 
-Descriptor tryLockHome(const fs::path& home) {
-    Descriptor lock(::open((home / "desktop.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+Descriptor tryLockHome(const fs::path& home, bool create) {
+    Descriptor lock(
+        ::open((home / "desktop.lock").c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600));
     return lock && ::flock(lock.get(), LOCK_EX | LOCK_NB) == 0 ? std::move(lock) : Descriptor();
 }
 
@@ -80,23 +90,28 @@ Descriptor listenInHome(const fs::path& home) {
     return ready ? std::move(socket) : Descriptor();
 }
 
-std::optional<int> handOver(const fs::path& home, const Command& command) {
+HandOver handOver(const fs::path& home, const Command& command, Millis timeout) {
+    using Clock = std::chrono::steady_clock;
     const Descriptor socket = openSocket(home, 0, ::connect);
     const std::string request = encodeFrame(FrameKind::Request, encodeCommand(command));
     std::string received;
-    if (!socket ||
-        ::send(socket.get(), request.data(), request.size(), MSG_NOSIGNAL) != std::ssize(request) ||
-        !readFrame(socket, received))
-        return std::nullopt;
-    while (const auto frame = readFrame(socket, received)) {
+    if (!socket || ::send(socket.get(), request.data(), request.size(), MSG_NOSIGNAL) != std::ssize(request))
+        return {};
+    const auto answer = readFrame(socket, received, Clock::time_point::max());
+    if (!answer || answer->kind == FrameKind::Busy)
+        return {.busy = answer ? answer->content : ""};
+    const auto deadline = timeout == forever ? Clock::time_point::max() : Clock::now() + timeout;
+    while (const auto frame = readFrame(socket, received, deadline)) {
         if (frame->kind == FrameKind::Exit)
-            return leadingNumber(frame->content);
+            return {.status = leadingNumber(frame->content), .taken = true};
         std::FILE* const stream = frame->kind == FrameKind::Output ? stdout : stderr;
         std::fwrite(frame->content.data(), 1, frame->content.size(), stream);
         std::fflush(stream);
     }
+    if (Clock::now() >= deadline)
+        return {.taken = true};
     std::fputs("norvessa: the desktop ended before the program did\n", stderr);
-    return 1;
+    return {.status = 1, .taken = true};
 }
 
 }

@@ -114,8 +114,29 @@ void takeSystemEndRequest() {
     kernel().endRequested = false;
 }
 
+void setSuiteWindow(HWND window) {
+    kernel().suiteWindow = window;
+}
+
+HWND suiteWindow() {
+    return kernel().suiteWindow;
+}
+
+EndRound beginSystemEndRound() {
+    return ++kernel().endRound;
+}
+
+EndRound systemEndRound() {
+    return kernel().endRound;
+}
+
+bool isSystemEndRoundStanding(EndRound round) {
+    return round != 0 && round == kernel().endRound && round != kernel().refusedEndRound;
+}
+
 void refuseSystemEnd() {
     kernel().endRefusedBy = kernel().current->id;
+    kernel().refusedEndRound = kernel().endRound;
 }
 
 TaskId systemEndRefusedBy() {

@@ -58,7 +58,23 @@ void requestSystemEnd();
 /// Whether requestSystemEnd was called since the last takeSystemEndRequest.
 bool isSystemEndRequested();
 void takeSystemEndRequest();
-/// For a program whose operator, asked before the suite ends, chose to keep working: the suite runs on.
+/// The window that stands for the whole suite, as the host platform's does in the sample: closing it asks
+/// the suite to end, as Ctrl-C does, and it stays open when a program keeps the suite running. 0: none.
+void setSuiteWindow(HWND window);
+HWND suiteWindow();
+
+/// Each time the programs are asked whether the suite may end is an end of its own, numbered from 1. An
+/// answer that lets a program's work go holds for that end only.
+using EndRound = uint32_t;
+/// Starts the next end: answers given for an earlier one no longer hold.
+EndRound beginSystemEndRound();
+/// The end that the programs were last asked about; 0 before the first.
+EndRound systemEndRound();
+/// Whether answers given for `round` still hold: it is the latest end, and no program has refused it.
+bool isSystemEndRoundStanding(EndRound round);
+
+/// For a program whose operator, asked before the suite ends, chose to keep working: the suite runs on, and
+/// the answers that other programs were given for this end no longer hold.
 void refuseSystemEnd();
 /// The task that refused since the last takeSystemEndRefusal, or 0.
 TaskId systemEndRefusedBy();

@@ -85,7 +85,10 @@ struct Kernel {
     std::unique_ptr<MessageBoxes> boxes;
     int openQuestions = 0;
     bool endRequested = false;
+    HWND suiteWindow = 0;
     TaskId endRefusedBy = 0;
+    uint32_t endRound = 0;        ///< Of the end that the programs were last asked about.
+    uint32_t refusedEndRound = 0; ///< The last of those that a program refused.
     int keepingQuestions = 0;
     StateSet state;
 

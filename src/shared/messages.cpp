@@ -19,6 +19,7 @@ TaskId askToEndSuite() {
                 }));
     };
     std::ignore = takeSystemEndRefusal();
+    beginSystemEndRound();
     postMessage(HWND_BROADCAST, WM_QNDX_QUERY_SHUTDOWN);
     do
         sleepFor(timeToLook);

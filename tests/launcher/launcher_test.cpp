@@ -95,6 +95,58 @@ TEST_F(Commands, OtherTasksRunOnWhileABoxIsOnTheScreen) {
     EXPECT_EQ(desktop.wait(), 0) << desktop.errors();
 }
 
+TEST_F(Commands, AnEndThatAProgramKeepsIsAskedOnceEvenWhenAnotherAsksForItMeanwhile) {
+    Process desktop = rig("stay");
+    ASSERT_TRUE(prints(desktop, "staying"));
+    Process keeper = rig("keep"), requester = rig("request");
+    ASSERT_TRUE(prints(keeper, "keeping") && prints(requester, "requesting"));
+    const Finished stop = norvessa({"stop"});
+    EXPECT_EQ(stop.status, 1);
+    EXPECT_EQ(stop.errors, "norvessa: a program keeps the suite running\n");
+    EXPECT_EQ(desktop.wait(2s), -1) << "the end that the closing window asked for was the one refused";
+    EXPECT_EQ(keeper.output(), fmt::format("keeping as {}\nasked\n", splitWords(keeper.output())[2]));
+    EXPECT_EQ(requester.wait(), 0);
+    desktop.signal(SIGINT);
+    EXPECT_EQ(desktop.wait(), 0);
+}
+
+TEST_F(Commands, AStopAndALaterCommandSayThatAQuestionHoldsTheEndAndGiveUpAfterAMinute) {
+    const VirtualDisplay display;
+    environment["DISPLAY"] = display.name();
+    Process desktop = rig("stay");
+    ASSERT_TRUE(prints(desktop, "staying"));
+    Process keeper = rig("keepask");
+    ASSERT_TRUE(prints(keeper, "keeping"));
+    Process stop({suiteCommand("norvessa"), "stop"}, environment);
+    const std::string box = display.awaitWindow("^Keeping$");
+    ASSERT_NE(box, "") << desktop.errors();
+    EXPECT_TRUE(eventually([&] { return contains(stop.errors(), "waits for an answer"); })) << stop.errors();
+    Process later = rig("42");
+
+    EXPECT_EQ(stop.wait(70s), 1);
+    EXPECT_THAT(stop.errors(), HasSubstr("norvessa: the desktop has not ended after 60 s\n"));
+    EXPECT_EQ(later.wait(10s), 1);
+    EXPECT_THAT(later.errors(), HasSubstr("its desktop is ending and waits for the answer to a question"));
+    EXPECT_EQ(desktop.wait(1s), -1) << "the question is still open";
+
+    display.xdotool({"windowfocus", "--sync", box});
+    EXPECT_TRUE(eventually([&] {
+        return display.xdotool({"key", "alt+n"}).status == 0 && desktop.wait(200ms) >= 0;
+    }));
+    EXPECT_EQ(desktop.wait(), 0) << desktop.errors();
+}
+
+TEST_F(Commands, AStopWhereNoDesktopHasBeenLeavesTheHomeAsItIs) {
+    const auto home = folder.path() / "home";
+    for (int round = 0; round < 2; ++round) {
+        const Finished stop = norvessa({"stop"});
+        EXPECT_EQ(std::tuple(stop.status, stop.errors), std::tuple(0, "norvessa: no desktop is running\n"));
+        EXPECT_EQ(std::filesystem::exists(home), round == 1);
+        EXPECT_FALSE(std::filesystem::exists(home / "desktop.lock"));
+        std::filesystem::create_directory(home);
+    }
+}
+
 TEST_F(Commands, TenThousandDevicesRoundTripWithoutTheirCommunities) {
     const std::string header = "address,class,name,timeout,poll_interval,poll_method,representative\n";
     std::string full = "address,class,name,timeout,poll_interval,poll_method,representative,read_community\n";

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <xcb/xcb.h>
 
 namespace norvessa::test {
 namespace {
@@ -191,11 +192,43 @@ Finished VirtualDisplay::xdotool(std::vector<std::string> words) const {
 
 std::string VirtualDisplay::awaitWindow(const std::string& titlePattern) const {
     std::vector<std::string> ids;
-    eventually([&] {
-        ids = splitWords(xdotool({"search", "--onlyvisible", "--name", titlePattern}).output);
-        return !ids.empty();
-    });
+    eventually([&] { return !(ids = windows(titlePattern)).empty(); });
     return ids.empty() ? "" : ids.front();
+}
+
+std::vector<std::string> VirtualDisplay::windows(const std::string& titlePattern) const {
+    return splitWords(xdotool({"search", "--onlyvisible", "--name", titlePattern}).output);
+}
+
+bool VirtualDisplay::close(const std::string& window) const {
+    const auto id = parseNumber<xcb_window_t>(window);
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
+        xcb_connect(name_.c_str(), nullptr), xcb_disconnect);
+    if (!id || xcb_connection_has_error(connection.get()))
+        return false;
+    const auto atom = [&](std::string_view name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> reply(
+            xcb_intern_atom_reply(connection.get(),
+                                  xcb_intern_atom(connection.get(), 0, name.size(), name.data()), nullptr),
+            std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = *id;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    if (event.type == XCB_ATOM_NONE || event.data.data32[0] == XCB_ATOM_NONE)
+        return false;
+    // With no mask, the event goes to the client that made the window.
+    const std::unique_ptr<xcb_generic_error_t, void (*)(void*)> error(
+        xcb_request_check(connection.get(),
+                          xcb_send_event_checked(connection.get(), 0, *id, XCB_EVENT_MASK_NO_EVENT,
+                                                 reinterpret_cast<const char*>(&event))),
+        std::free);
+    return !error;
 }
 
 }

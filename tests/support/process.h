@@ -79,6 +79,10 @@ public:
     Finished xdotool(std::vector<std::string> words) const;
     /// The id of a visible window whose title matches; empty when none appears.
     std::string awaitWindow(const std::string& titlePattern) const;
+    /// The ids of the visible windows whose titles match, at this moment.
+    std::vector<std::string> windows(const std::string& titlePattern) const;
+    /// Asks the window to close as a window manager does, with WM_DELETE_WINDOW.
+    bool close(const std::string& window) const;
 
 private:
     Process server_;

@@ -14,15 +14,21 @@ TEST(CommandLines, AWordThatAProgramDoesNotTakeIsRefusedWithItsUsage) {
     ASSERT_TRUE(enterNetworkNamespace());
     const TemporaryFolder home;
     const Process::Environment environment{{"NORVESSA_HOME", home.path()}};
-    for (const char* line : {"statmon -x", "gridmon -z", "hostlink -x", "mapfeed --bogus", "paneld x",
-                             "sheetd -s", "marquell -m", "scandesk -d", "norvessa-sample -v",
-                             "arpsweep -n127.0.0.0 -q", "bindscan -fipx.ini -g0 -z"}) {
+    for (const char* line :
+         {"statmon -x", "gridmon -z", "hostlink -x", "mapfeed --bogus", "paneld x", "sheetd -s",
+          "marquell -m", "scandesk -d", "norvessa-sample -v", "arpsweep -n127.0.0.0 -q",
+          "bindscan -fipx.ini -g0 -z", "norvessa -zz", "norvessa stop now"}) {
         std::vector<std::string> words = splitWords(line);
         words.front() = suiteCommand(words.front());
         const Finished ended = run(words, environment);
         EXPECT_EQ(ended.status, usageStatus) << line;
-        EXPECT_THAT(ended.errors, AllOf(HasSubstr("unknown option"), HasSubstr("sage: "))) << line;
+        EXPECT_THAT(ended.errors,
+                    AllOf(HasSubstr("unknown option \"" + words.back() + "\"\n"), HasSubstr("usage: ")))
+            << line;
     }
+    for (const char* program : {"nodediag", "paneld", "sheetd", "norvessa", "segmap"})
+        EXPECT_THAT(run({suiteCommand(program), "--help"}).output,
+                    testing::StartsWith("usage: " + std::string(program)));
 }
 
 TEST(CommandLines, NetbootdAndNodescanPassOverWordsThatTheyDoNotKnow) {

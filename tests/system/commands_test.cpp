@@ -75,8 +75,41 @@ TEST_F(RealDesktopTest, ClosingTheWindowNorvessaAsksForTheChangedMapAndCancelKee
     display.xdotool({"windowfocus", "--sync", box, "key", "Escape"});
     EXPECT_EQ(sample.wait(5s), -1) << "Cancel keeps the suite running";
     EXPECT_NE(display.awaitWindow("^Flat Network View"), "");
+    EXPECT_EQ(display.windows("^Norvessa$"), std::vector{norvessa}) << "and its window";
     EXPECT_TRUE(contains(run({suiteCommand("norvessa"), "devices", "list"}, environment).output, "Backbone"));
 
+    // Closed as a window manager does, the window asks again; Cancel keeps it.
+    ASSERT_TRUE(display.close(norvessa));
+    box = display.awaitWindow("^LevRay$");
+    ASSERT_NE(box, "") << sample.errors();
+    display.xdotool({"windowfocus", "--sync", box, "key", "Escape"});
+    EXPECT_EQ(sample.wait(3s), -1);
+    EXPECT_EQ(display.windows("^Norvessa$"), std::vector{norvessa});
+
+    // The map that the operator lets go goes alone: the suite runs on until it is asked to end.
+    ASSERT_TRUE(display.close(map));
+    box = display.awaitWindow("^LevRay$");
+    ASSERT_NE(box, "") << sample.errors();
+    display.xdotool({"windowfocus", "--sync", box, "key", "n"});
+    EXPECT_TRUE(eventually([&] { return display.windows("^Flat Network View").empty(); }));
+    EXPECT_EQ(sample.wait(5s), -1) << "no program ends because another window closed";
+    EXPECT_EQ(display.windows("^Norvessa$"), std::vector{norvessa});
+    EXPECT_TRUE(contains(run({suiteCommand("norvessa"), "host", "list"}, environment).output, "Backbone"));
+
+    ASSERT_TRUE(display.close(norvessa));
+    EXPECT_EQ(sample.wait(), 0) << "nothing is left to ask about: " << sample.errors();
+}
+
+TEST_F(RealDesktopTest, AChangedMapStillAskedAtCtrlCAndASecondCtrlCEndsAtOnce) {
+    ASSERT_TRUE(enterNetworkNamespace());
+    const VirtualDisplay display;
+    const Process::Environment environment{{"NORVESSA_HOME", home.path()}, {"DISPLAY", display.name()}};
+    Process sample({suiteCommand("norvessa-sample")}, environment, home.path());
+    const std::string map = display.awaitWindow("^Flat Network View");
+    ASSERT_NE(map, "") << sample.errors();
+    EXPECT_EQ(sample.wait(10s), -1) << "time for the topology to come";
+    display.xdotool(splitWords("windowraise " + map + " mousemove --window " + map +
+                               " 36 56 mousedown 1 mousemove_relative 300 30 mouseup 1"));
     sample.signal(SIGINT);
     ASSERT_NE(display.awaitWindow("^LevRay$"), "");
     sample.signal(SIGINT);

@@ -13,12 +13,14 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 
 namespace norvessa::bootcfg {
 namespace {
@@ -151,12 +153,22 @@ void centreOnScreen(HWND window) {
 }
 
 std::filesystem::path chooseTemplate(HWND dialog, const std::filesystem::path& folder) {
+    constexpr int widestChooser = 760; ///< Room for the names beside a size, a type and a date.
     const QPointer<QFileDialog> chooser = new QFileDialog(ui::widgetOf(dialog), "Select Template File",
                                                           ui::toQt(folder.native()), "Config File(*.cfg)");
     chooser->setOption(QFileDialog::DontUseNativeDialog);
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setDefaultSuffix("cfg");
     chooser->selectFile("*.cfg");
+    // The folder is read after the dialog opens: columns that follow their contents show them whole.
+    if (auto* const files = chooser->findChild<QTreeView*>()) {
+        QHeaderView* const header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    chooser->resize(std::max(chooser->sizeHint().width(), widestChooser), chooser->sizeHint().height());
     QObject::connect(chooser, &QDialog::finished, [] { callLater(0ms, [] {}); }); // Wakes the task.
     chooser->open();
     pumpUntil([&] { return !chooser || !chooser->isVisible(); });

@@ -3,6 +3,7 @@
 #include "companions/hostplatform/host_view.h"
 #include "companions/hostplatform/objects.h"
 #include "platform/boxes.h"
+#include "platform/desktop.h"
 #include "platform/memory.h"
 #include "platform/text.h"
 #include "shared/messages.h"
@@ -158,12 +159,24 @@ private:
         else if (id == HostRemove)
             remove();
         else if (id == HostExit)
-            destroyWindow(window_);
+            close();
         else if (id >= HostFirstTool && id < HostFirstTool + std::size(tools))
             start(tools[id - HostFirstTool]);
     }
 
+    /// The window that stands for the suite goes only with it, once every program agrees.
+    void close() const {
+        if (window_ == suiteWindow())
+            requestSystemEnd();
+        else
+            destroyWindow(window_);
+    }
+
     LRESULT procedure(const MSG& msg) {
+        if (msg.message == WM_CLOSE) {
+            close();
+            return 0;
+        }
         if (msg.message == WM_COMMAND) {
             command(msg.wParam);
         } else if (msg.message == HX_DB_CHANGED || msg.message == WM_TIMER) {

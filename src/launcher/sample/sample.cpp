@@ -77,21 +77,16 @@ void startPrograms(const SampleNetwork::Site& site) {
     startProgram({"netbootd"}, Show::Minimized);
     startProgram({"segmap", "-n" + site.representative().text()});
     startProgram({"norvessa"}); // Last, or the map would cover it.
+    // Closing it asks for the end of the suite, and the programs may keep the suite and it running.
+    setSuiteWindow(findWindowByClass(hostPlatformClass));
 }
 
-/// Until the desktop ends. Closing the host platform's window asks it to, and the programs may keep it
-/// running.
+/// Until the desktop ends.
 void serve(SampleNetwork& network) {
     setTimer(0, 0, 1s, [&] { network.feedProbe(); });
     simnet::Device& bridge = network.unreliableBridge();
-    TaskId hostPlatform = findTask("norvessa");
     while (!desktopEnding()) {
-        if (pumpUntil([=] { return hostPlatform != 0 && !isTask(hostPlatform); },
-                      bridge.silent() ? timeDown : timeUp)) {
-            hostPlatform = 0;
-            requestSystemEnd();
-            continue;
-        }
+        pumpUntil([] { return false; }, bridge.silent() ? timeDown : timeUp);
         if (desktopEnding())
             break;
         bridge.setSilent(!bridge.silent());

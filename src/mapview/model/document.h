@@ -22,6 +22,8 @@ struct Drag {
 struct tagMAPWINDOW : FlatMap {
     std::string filePath; ///< Empty until the map has been saved or read.
     bool modified = false;
+    uint32_t changes =
+        0; ///< Counts every change, so that an answer about the map can tell that it is out of date.
     bool moveMode = true;
     bool linkLabels = false;
     Viewport view;
@@ -29,6 +31,10 @@ struct tagMAPWINDOW : FlatMap {
     std::optional<Drag> drag;
     MapModel undo; ///< The map before the last removal.
 
+    void changed() {
+        modified = true;
+        ++changes;
+    }
     /// Each is null when something else is selected, or nothing.
     const MapObject* selected() const;
     MapObject* selected();

@@ -10,7 +10,7 @@ void beginRemoval(tagMAPWINDOW& map) {
     map.undo = map.model;
     for (tagSEGMENTREC& segment : map.undo.segments)
         segment.matrixAgent = {};
-    map.modified = true;
+    map.changed();
     vClearSelection(map);
 }
 
@@ -23,7 +23,7 @@ bool bAnySwitchIncluded(const MapModel& model) {
 void includeSelected(tagMAPWINDOW& map, IncludeFlag flag) {
     if (MapObject* const object = map.selected()) {
         object->include = flag;
-        map.modified = true;
+        map.changed();
     }
 }
 
@@ -33,7 +33,7 @@ void includeAll(tagMAPWINDOW& map, IncludeFlag flag) {
         std::ranges::for_each(map.model.switches, set);
     else
         map.model.forEachObject(set);
-    map.modified = true;
+    map.changed();
 }
 
 bool isAnythingIncluded(const MapModel& model) {

@@ -56,8 +56,9 @@ struct MapObject {
     IncludeFlag include = Excluded;
     Size labelText; ///< As the view measured it; nothing for an object without a label.
 
-    /// An object whose x or y is the mark of no place lies outside every view, so it is given a place.
-    bool hasPlace() const { return place.x != unplaced.x && place.y != unplaced.y; }
+    /// An object whose x or y is negative, as the mark of no place is, lies outside every view, so it is
+    /// given a place.
+    bool hasPlace() const { return place.x >= 0 && place.y >= 0; }
     bool included() const { return include == Included; }
     bool red() const { return status == StatusCritical || status == StatusTrapRed; }
     Point centre() const { return {place.x + symbolSize / 2, place.y + symbolSize / 2}; }

@@ -42,7 +42,7 @@ Point vDragMove(tagMAPWINDOW& map, Point point) {
         std::min(std::max(point.y - mouse.y, 1 - outline.place.y), farthestPlace - outline.place.y);
     outline.place = {outline.place.x + dx, outline.place.y + dy};
     mouse = {mouse.x + dx, mouse.y + dy};
-    map.modified = true;
+    map.changed();
     return mouse;
 }
 

@@ -55,13 +55,6 @@ bool bWriteMapFile(MapFrame& frame, const std::string& path) {
     return true;
 }
 
-/// The operator keeps the changes of this map, and so the suite with them, and every map its own changes.
-void keepTheSuite(MapFrame& frame) {
-    refuseSystemEnd();
-    for (MapFrame* const other : frame.program.maps)
-        other->endAgreed = false;
-}
-
 bool iAskSaveChanges(MapFrame& frame) {
     const BoxAnswer answer =
         iMapMessageBox(loadString(AskSaveChanges, frame.title), BoxIcon::Question, BoxButtons::YesNoCancel);
@@ -98,7 +91,7 @@ bool iSaveMap(MapFrame& frame, SaveName name) {
 }
 
 bool mayDiscardChanges(MapFrame& frame) {
-    if (!frame.modified || frame.endAgreed)
+    if (!frame.modified || frame.isEndAgreed())
         return true;
     if (std::exchange(frame.askingToSave, true))
         return false; // The question that is already up decides.
@@ -107,17 +100,21 @@ bool mayDiscardChanges(MapFrame& frame) {
         return iAskSaveChanges(frame) && frame.open();
     }();
     frame.askingToSave = false;
+    // The operator keeps the changes of this map, and so the suite with them. Also when the suite is ending
+    // already, or asks meanwhile: what other maps were told for this end is void then.
     if (!discard && frame.open())
-        keepTheSuite(frame); // Also when the suite is ending already, or asks meanwhile.
+        refuseSystemEnd();
     return discard;
 }
 
 void askBeforeTheEnd(MapFrame& frame) {
     // A question that is up already decides.
-    if (frame.askingToSave || systemEndRefusedBy() != 0 || !frame.modified || frame.endAgreed)
+    if (frame.askingToSave || systemEndRefusedBy() != 0 || !frame.modified || frame.isEndAgreed())
         return;
-    if (mayDiscardChanges(frame))
-        frame.endAgreed = frame.modified;
+    // The answer is about the map as the question finds it, and about this end alone.
+    const MapFrame::EndAgreement agreement{systemEndRound(), frame.changes};
+    if (mayDiscardChanges(frame) && frame.modified)
+        frame.endAgreed = agreement;
 }
 
 void vNewMap(MapFrame& frame) {

@@ -4,6 +4,7 @@
 #include "mapview/model/document.h"
 #include "mapview/segmap/menus.h"
 #include "mapview/segmap/requests.h"
+#include "platform/desktop.h"
 
 namespace norvessa::mapview {
 
@@ -30,10 +31,19 @@ struct MapFrame : tagMAPWINDOW {
     MapRequests requests;
     bool busy = false; ///< From a request's start until the map is built. The mouse is ignored meanwhile.
     bool askingToSave = false;
-    bool endAgreed = false; ///< Asked before the suite ends, the operator let the changes go.
+    /// Asked before the suite ends, the operator let the changes go: they go with that end, unless it is
+    /// refused or the map changes again.
+    struct EndAgreement {
+        EndRound round = 0;
+        uint32_t changes = 0;
+    };
+    std::optional<EndAgreement> endAgreed;
     std::string statusText;
 
     bool open() const { return isWindow(window); }
+    bool isEndAgreed() const {
+        return endAgreed && endAgreed->changes == changes && isSystemEndRoundStanding(endAgreed->round);
+    }
     /// "PL IP - " and the key address.
     void showKeyInStatusBar() { statusText = "PL IP - " + key.text(); }
 };

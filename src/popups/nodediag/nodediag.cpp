@@ -18,7 +18,7 @@ namespace norvessa::nodediag {
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: nodediag VIEW -nADDRESS [OPTION]...\n"
+    "usage: nodediag VIEW -nADDRESS [OPTION]...\n"
     "Shows one diagnostic view of a device.\n\n"
     "Views:\n"
     "  /EchoTest          whether the agent answers\n"

@@ -114,7 +114,7 @@ int run(const Launch& launch) {
 
 Program paneldProgram() {
     return {"paneld", run,
-            "Usage: paneld\nPolls devices for the popups. It has no window, and the first popup starts it.\n",
+            "usage: paneld\nPolls devices for the popups. It has no window, and the first popup starts it.\n",
             false, noSwitches};
 }
 

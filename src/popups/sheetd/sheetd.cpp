@@ -71,7 +71,7 @@ private:
 
 Program sheetdProgram() {
     return {"sheetd", [](const Launch& launch) { return launch.previousInstance != 0 ? 0 : Server().run(); },
-            "Usage: sheetd\nShows tables in popups for other programs. It has no window of its own.\n", false,
+            "usage: sheetd\nShows tables in popups for other programs. It has no window of its own.\n", false,
             noSwitches};
 }
 

@@ -1,10 +1,12 @@
 // A desktop whose one program does what its first argument says.
 #include "launcher/commands.h"
 #include "platform/boxes.h"
+#include "platform/desktop.h"
 #include "platform/memory.h"
 #include "platform/programs.h"
 #include "platform/text.h"
 #include "services/describe/describe.h"
+#include "shared/messages.h"
 #include "translator/translator.h"
 
 #include <fmt/format.h>
@@ -39,6 +41,44 @@ int ask() {
     return static_cast<int>(messageBox(window, "Go on?", "Question", BoxIcon::Question, BoxButtons::YesNo));
 }
 
+/// Keeps the suite the first time that it is to end, after the programs agreed, as a map changed meanwhile
+/// does. `asking` asks the operator first whether to keep it, a question that the end waits for.
+int keep(bool asking) {
+    const HWND window =
+        createWindow({"Keep", "keeper", [=](const MSG& msg) -> LRESULT {
+                          static bool kept = false;
+                          if (msg.message == WM_QNDX_QUERY_SHUTDOWN && asking) {
+                              const KeepingQuestion question;
+                              if (messageBox(msg.hwnd, "Keep the suite?", "Keeping", BoxIcon::Question,
+                                             BoxButtons::YesNo) == BoxAnswer::Yes)
+                                  refuseSystemEnd();
+                          } else if (msg.message == WM_QNDX_QUERY_SHUTDOWN) {
+                              printOut("asked\n");
+                          } else if (msg.message == WM_QNDX_SYSTEM_SHUTDOWN && !asking && !kept) {
+                              kept = true;
+                              refuseSystemEnd();
+                          } else if (msg.message == WM_QNDX_SYSTEM_SHUTDOWN) {
+                              postQuitMessage();
+                          }
+                          return 0;
+                      }});
+    printOut(fmt::format("keeping as {}\n", window));
+    return runMessageLoop();
+}
+
+/// Closes with the end of the suite, and asks for an end as it goes.
+int request() {
+    createWindow({"Request", "requester", [](const MSG& msg) -> LRESULT {
+                      if (msg.message == WM_QNDX_SYSTEM_SHUTDOWN) {
+                          requestSystemEnd();
+                          postQuitMessage();
+                      }
+                      return 0;
+                  }});
+    printOut("requesting\n");
+    return runMessageLoop();
+}
+
 int restart() {
     const HWND old = findWindowByTitle("stay");
     postMessage(old, WM_CLOSE);
@@ -62,6 +102,10 @@ int rigMain(const Launch& launch) {
         return *status;
     if (what == "translate")
         return iXltrStart({"RigXltr"}) == 0 ? stay() : 1;
+    if (what == "keep" || what == "keepask")
+        return keep(what == "keepask");
+    if (what == "request")
+        return request();
     return what == "stay" ? stay() : what == "ask" ? ask() : what == "restart" ? restart() : describe();
 }
 

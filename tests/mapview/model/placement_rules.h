@@ -20,7 +20,7 @@ struct At {
 };
 
 inline bool hasPlace(const MapObject& object) {
-    return object.place.x != -1000 && object.place.y != -1000;
+    return object.place.x >= 0 && object.place.y >= 0;
 }
 
 /// True when the two symbols, 37 pixels square, share a pixel.

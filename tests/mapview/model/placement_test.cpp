@@ -184,17 +184,24 @@ TEST_F(Placement, SwitchesAndWhatIsNewGoWhereTheRulesPutThem) {
     }
 }
 
-TEST_F(Placement, AnObjectWithEitherCoordinateUnsetGetsAPlace) {
-    build({.bridges = {bridge(1, {1, 2}), bridge(2, {2, 3})}}, switches(2));
-    segment(2).place = {-1000, 300};
-    model.bridges[1].place = {300, -1000};
-    model.switches[0].place = {-1000, 300};
-    model.switches[1].place = {300, -1000};
-    build({.bridges = {bridge(1, {1, 2}), bridge(2, {2, 3})}}, switches(2));
-    model.forEachObject([](const MapObject& object) {
-        EXPECT_TRUE(object.place.x >= 0 && object.place.y >= 0) << object.address;
-    });
-    expectNoneOnAnother(before, model, "unset coordinates");
+TEST_F(Placement, AnObjectWithEitherCoordinateUnsetOrOutOfReachGetsAPlace) {
+    // No view reaches a place left of or above the map's first cell.
+    const Point unreachable[][2] = {
+        {{-1000, 300}, {300, -1000}}, {{-500, -500}, {-32768, 18}}, {{18, -1}, {-1, 18}}};
+    for (const auto& [first, second] : unreachable) {
+        model = {};
+        build({.bridges = {bridge(1, {1, 2}), bridge(2, {2, 3})}}, switches(2));
+        segment(2).place = first;
+        model.bridges[1].place = second;
+        model.switches[0].place = first;
+        model.switches[1].place = second;
+        build({.bridges = {bridge(1, {1, 2}), bridge(2, {2, 3})}}, switches(2));
+        model.forEachObject([&](const MapObject& object) {
+            EXPECT_TRUE(object.place.x >= 0 && object.place.y >= 0)
+                << object.address << " from " << first.x << "," << first.y;
+        });
+        expectNoneOnAnother(before, model, "unset coordinates");
+    }
 }
 
 }

@@ -4,6 +4,7 @@
 #include "support/process.h"
 
 #include <csignal>
+#include <fmt/format.h>
 
 namespace norvessa::test {
 namespace {
@@ -38,6 +39,13 @@ protected:
     Process::Environment environment;
     std::optional<Process> segmap;
     std::string frame;
+
+    /// Drags what lies at (x, y) of the window 100 to the right and 40 down.
+    void drag(const std::string& window, int x, int y) const {
+        display->xdotool(splitWords(fmt::format(
+            "windowraise {0} mousemove --window {0} {1} {2} mousedown 1 mousemove_relative 100 40 mouseup 1",
+            window, x, y)));
+    }
 
     /// Presses the key on the map's question, and waits until the question has gone.
     bool answer(const std::string& key) const {
@@ -81,7 +89,9 @@ TEST_F(SegmapCommand, CancelOnTheQuestionAtTheEndKeepsTheChangedMapAndTheSuite) 
     Process stop({suiteCommand("norvessa"), "stop"}, environment);
     ASSERT_TRUE(answer("Escape")) << segmap->errors();
     EXPECT_EQ(stop.wait(), 1);
-    EXPECT_EQ(stop.errors(), "norvessa: a program keeps the suite running\n");
+    EXPECT_EQ(stop.errors(),
+              "norvessa: a question in one of the suite's windows waits for an answer; the suite ends "
+              "once it is answered\nnorvessa: a program keeps the suite running\n");
     EXPECT_EQ(segmap->wait(2s), -1);
 
     // Asked again, a second Ctrl-C ends it at once.
@@ -90,6 +100,62 @@ TEST_F(SegmapCommand, CancelOnTheQuestionAtTheEndKeepsTheChangedMapAndTheSuite) 
     segmap->signal(SIGINT);
     EXPECT_NE(segmap->wait(5s), -1);
     EXPECT_FALSE(fileExists("7F000101.PLM"));
+}
+
+/// Two hubs, one bridge.
+constexpr std::string_view plant = R"(
+    segment 127.0.2.1
+    hub 127.0.2.1 model=M3EA name=Press
+    segment 127.0.2.2
+    hub 127.0.2.2
+    bridge 127.0.2.201 127.0.2.1 127.0.2.2 name=Gate
+)";
+
+TEST_F(SegmapCommand, AnAnswerNoHoldsOnlyForTheEndThatItWasGivenFor) {
+    const simnet::FlatNetwork second{plant};
+    second.publish(agents);
+    ASSERT_TRUE(replaceFile("plant.csv", second.deviceList()));
+    ASSERT_EQ(run({suiteCommand("norvessa"), "devices", "import", hostPath("plant.csv")}, environment).status,
+              0);
+    ASSERT_EQ(run({suiteCommand("segmap"), "-n127.0.2.1"}, environment).status, 0);
+    ASSERT_TRUE(eventually([&] {
+        const auto lines =
+            split(run({suiteCommand("norvessa"), "devices", "list"}, environment).output, '\n');
+        return std::ranges::any_of(lines, [](std::string_view line) {
+            return line.starts_with("127.0.2.201,") && contains(line, "snmp");
+        });
+    })) << "the second map is built";
+    const std::vector<std::string> frames = display->windows("^Flat Network View");
+    ASSERT_EQ(frames.size(), 2u);
+    const std::string plantFrame = frames[0] == frame ? frames[1] : frames[0];
+    drag(plantFrame, 36, 56);
+
+    // The questions are nested in SEGMAP's task: the inner one is answered first, whatever the order of keys.
+    segmap->signal(SIGINT);
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(eventually([&] { return (boxes = display->windows("^LevRay$")).size() == 2; }));
+    std::ranges::sort(boxes, {}, [](const std::string& id) { return std::stoul(id); });
+    display->xdotool({"windowfocus", "--sync", boxes[1], "key", "Escape"});
+    display->xdotool({"windowfocus", "--sync", boxes[0], "key", "n"});
+    ASSERT_TRUE(eventually([&] { return display->windows("^LevRay$").empty(); }));
+    EXPECT_EQ(segmap->wait(3s), -1) << "Cancel keeps the suite: " << segmap->errors();
+
+    // Changed again, each map asks before it closes, as a window manager closes it.
+    drag(frame, 436, 86);
+    drag(plantFrame, 136, 96);
+    for (const std::string& map : {frame, plantFrame}) {
+        ASSERT_TRUE(display->close(map));
+        EXPECT_NE(display->awaitWindow("^LevRay$"), "") << "a close after the refused end asks again";
+        ASSERT_TRUE(answer("Escape"));
+    }
+    EXPECT_EQ(display->windows("^Flat Network View").size(), 2u);
+
+    // And the next end asks both.
+    segmap->signal(SIGINT);
+    EXPECT_TRUE(eventually([&] { return display->windows("^LevRay$").size() == 2; }));
+    segmap->signal(SIGINT);
+    EXPECT_NE(segmap->wait(5s), -1);
+    EXPECT_FALSE(fileExists("7F000101.PLM") || fileExists("7F000201.PLM"));
 }
 
 TEST_F(SegmapCommand, NoOnTheQuestionAtTheEndEndsTheSuiteWithoutAskingAgain) {

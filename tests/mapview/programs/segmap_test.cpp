@@ -226,6 +226,29 @@ TEST_F(MapTest, AMapChangedAfterTheSuiteAskedIsAskedAgainAndCancelStopsTheEnd) {
     EXPECT_FALSE(desktopEnding());
 }
 
+TEST_F(MapTest, AnAnswerNoHoldsForTheMapAsItWasAskedAndForThatEndAlone) {
+    openMap();
+    click(window, CmdIncludeAll);
+    boxes->answers = {BoxAnswer::No};
+    EXPECT_EQ(askToEndSuite(), 0);
+    click(window, CmdIncludeAll); // A change after the answer is not let go with it.
+    boxes->answers = {BoxAnswer::Cancel};
+    EXPECT_EQ(shutDownSuite(), findTask("segmap"));
+    EXPECT_THAT(takeBoxes(), ElementsAre(HasSubstr("Save Changes In Map"), HasSubstr("Save Changes In Map")));
+
+    // The end that the Cancel refused takes the No of the next one with it.
+    boxes->answers = {BoxAnswer::No};
+    EXPECT_EQ(askToEndSuite(), 0);
+    refuseSystemEnd(); // As another program's operator would.
+    boxes->answers = {BoxAnswer::Cancel};
+    click(window, CmdNew);
+    postMessage(window, WM_CLOSE);
+    settle();
+    EXPECT_EQ(takeBoxes().size(), 3u) << "the question at the end, then New and the close ask";
+    ASSERT_TRUE(isWindow(window));
+    EXPECT_TRUE(map().modified);
+}
+
 TEST_F(MapTest, TheEndWaitsForTheMapsAnswerHoweverLongButForAnotherQuestionHalfAMinute) {
     openMap();
     click(window, CmdIncludeAll);
