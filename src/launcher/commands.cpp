@@ -60,9 +60,9 @@ int runAsFirst(const fs::path& home, const Command& command, void (*registerProg
 
 int deliver(const Command& command, void (*registerPrograms)()) {
     const fs::path home = defaultHome();
-    std::error_code error;
-    if (fs::create_directories(home, error))
-        fs::permissions(home, fs::perms::owner_all, error);
+    std::error_code error = makeFolders(home.parent_path());
+    if (!error)
+        error = makeFolders(home, 0700);
     if (error)
         return fail(home, error.message());
     // The holder of the lock may not listen yet, or no longer.

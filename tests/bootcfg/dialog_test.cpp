@@ -301,6 +301,32 @@ TEST_F(Dialog, AChangeAfterBuildingNeedsANewBuildAndLeave) {
     EXPECT_EQ(std::filesystem::status(hostPath(cfgFile)).permissions(), std::filesystem::perms{0604});
 }
 
+TEST_F(Dialog, LinksThatAnotherUserLeftInASharedRootAreNotWrittenThrough) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a link as another user";
+    const std::filesystem::path root = hostPath("C:\\TFTP"), secret = home.path() / "secret";
+    makeSharedFolder(root);
+    std::filesystem::create_directory(home.path() / "private");
+    ASSERT_TRUE(replaceHostFile(secret, "ours", FileAccess::Private));
+    ASSERT_TRUE(plantLink(secret, root / "dev.cfg"));
+    ASSERT_TRUE(plantLink(home.path() / "private" / "made", root / "BOOTPTAB.000"));
+    put(tableFile, "# table\r\n");
+    const HWND dialog = open(EthernetHub);
+    boxes->answers = {BoxAnswer::Yes};
+    click(dialog, ui::IDOK);
+    EXPECT_EQ(boxes->texts().back(), "Cannot write " + cfgFile + ".");
+    EXPECT_EQ(readHostFile(secret), "ours");
+    EXPECT_EQ(std::filesystem::status(secret).permissions(), std::filesystem::perms{0600});
+
+    std::filesystem::remove(root / "dev.cfg");
+    click(dialog, ui::IDOK);
+    EXPECT_FALSE(isWindow(dialog));
+    EXPECT_THAT(*readFile(tableFile), HasSubstr("en0a3c7e000001"));
+    EXPECT_EQ(readFile("C:\\TFTP\\BOOTPTAB.001"), "# table\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(root / "BOOTPTAB.000"));
+    EXPECT_TRUE(std::filesystem::is_empty(home.path() / "private"));
+}
+
 TEST_F(Dialog, ConfiguringAgainReplacesTheLineAndRestartsABusyServer) {
     const std::string root = hostPath("C:\\TFTP");
     setSetting(winIni, "NETBOOTD", "ROOTDIR", root + "/");
