@@ -150,8 +150,9 @@ bool removeFile(std::string_view path) {
     return ::unlink(hostPath(path).c_str()) == 0;
 }
 
-std::optional<std::string> readHostFile(const fs::path& path) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+namespace {
+
+std::optional<std::string> readOpenedFile(const Descriptor& file) {
     struct stat status;
     if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
@@ -162,6 +163,19 @@ std::optional<std::string> readHostFile(const fs::path& path) {
         if (count < 0)
             return std::nullopt;
     return content;
+}
+
+}
+
+std::optional<std::string> readHostFile(const fs::path& path) {
+    return readOpenedFile(Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)));
+}
+
+std::optional<std::string> readFileToReplace(std::string_view path) {
+    const auto place = placeOnHost(hostPath(path));
+    return place ? readOpenedFile(Descriptor(::openat(place->folder.get(), place->name.c_str(),
+                                                      O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)))
+                 : std::nullopt;
 }
 
 std::optional<std::string> readFile(std::string_view path) {

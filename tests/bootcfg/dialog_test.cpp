@@ -310,7 +310,6 @@ TEST_F(Dialog, LinksThatAnotherUserLeftInASharedRootAreNotWrittenThrough) {
     ASSERT_TRUE(replaceHostFile(secret, "ours", FileAccess::Private));
     ASSERT_TRUE(plantLink(secret, root / "dev.cfg"));
     ASSERT_TRUE(plantLink(home.path() / "private" / "made", root / "BOOTPTAB.000"));
-    put(tableFile, "# table\r\n");
     const HWND dialog = open(EthernetHub);
     boxes->answers = {BoxAnswer::Yes};
     click(dialog, ui::IDOK);
@@ -318,9 +317,21 @@ TEST_F(Dialog, LinksThatAnotherUserLeftInASharedRootAreNotWrittenThrough) {
     EXPECT_EQ(readHostFile(secret), "ours");
     EXPECT_EQ(std::filesystem::status(secret).permissions(), std::filesystem::perms{0600});
 
+    // Nor is the table read through a link, for its backup that everybody may read.
+    std::filesystem::remove(root / "bootptab.txt");
+    ASSERT_TRUE(plantLink(secret, root / "bootptab.txt"));
     std::filesystem::remove(root / "dev.cfg");
     click(dialog, ui::IDOK);
-    EXPECT_FALSE(isWindow(dialog));
+    EXPECT_THAT(boxes->texts().back(), HasSubstr("TVX-19"));
+    EXPECT_FALSE(std::filesystem::exists(root / "BOOTPTAB.001"));
+    EXPECT_EQ(readHostFile(secret), "ours");
+
+    std::filesystem::remove(root / "bootptab.txt");
+    put(tableFile, "# table\r\n");
+    const HWND again = open(EthernetHub);
+    boxes->answers = {BoxAnswer::Yes};
+    click(again, ui::IDOK);
+    EXPECT_FALSE(isWindow(again));
     EXPECT_THAT(*readFile(tableFile), HasSubstr("en0a3c7e000001"));
     EXPECT_EQ(readFile("C:\\TFTP\\BOOTPTAB.001"), "# table\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink(root / "BOOTPTAB.000"));

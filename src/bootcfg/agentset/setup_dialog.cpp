@@ -112,7 +112,7 @@ private:
         const auto templateText = readFile(setup.record.templatePath.view());
         if (!templateText)
             return false;
-        cfgBefore_ = readFile(path);
+        cfgBefore_ = readFileToReplace(path); // Which may be written back, for TFTP to serve.
         const bool written = writeForTftp(path, buildCfgText(setup, *templateText));
         if (!written)
             showMessage(window_, CannotWrite, path);

@@ -97,7 +97,8 @@ std::string withEntries(std::string table, std::string_view root, const DeviceSe
 
 bool writeBootEntries(HWND owner, const std::string& root, const DeviceSetup& setup) {
     const std::string path = root + "bootptab.txt";
-    const auto table = readFile(path);
+    // Read as it is replaced, so that a backup, which everybody may read, never copies another file.
+    const auto table = readFileToReplace(path);
     if (!table) {
         showMessage(owner, NoBootTable);
         return false;
