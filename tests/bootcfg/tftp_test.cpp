@@ -114,6 +114,9 @@ TEST_F(Tftp, RefusesBadRequestsAndEveryPathThatLeadsOut) {
                                                 "1428\0"s),
                   content)
             << name;
+    upload(wrq("folder/absolute"), "new");
+    EXPECT_EQ(readFile("C:\\TFTP\\file"), "new");
+    EXPECT_TRUE(fs::is_symlink(hostPath("C:\\TFTP\\folder\\absolute")));
 }
 
 TEST_F(Tftp, WithoutARootItServesOnlyTheHomesFolder) {
