@@ -70,8 +70,8 @@ int runAsFirst(const fs::path& home, const Command& command, void (*registerProg
 int deliver(const Command& command, void (*registerPrograms)()) {
     const fs::path home = defaultHome();
     std::error_code error;
-    if (!isStop(command) && fs::create_directories(home, error))
-        fs::permissions(home, fs::perms::owner_all, error);
+    if (!isStop(command) && !(error = makeFolders(home.parent_path())))
+        error = makeFolders(home, 0700);
     if (error)
         return fail(home, error.message());
     // The holder of the lock may not listen yet, or no longer, or may be ending.

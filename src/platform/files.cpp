@@ -7,6 +7,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -40,10 +41,35 @@ fs::path matchEntry(const fs::path& folder, const std::string& name) {
     return folder / name;
 }
 
-std::string temporaryFor(const fs::path& target) {
-    const std::string name = target.filename();
-    return target.parent_path() / fmt::format(".{}{}{}", std::string_view(name).substr(0, targetPartLength),
-                                              temporaryMark, randomPart);
+/// A free name for a replacement of `name` in the folder, made there for its owner alone to read and write.
+std::pair<std::string, Descriptor> makeTemporary(int folder, std::string_view name) {
+    constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 random(std::random_device{}());
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::string temporary = fmt::format(".{}{}", name.substr(0, targetPartLength), temporaryMark);
+        for (size_t i = 0; i < randomPart.size(); ++i)
+            temporary += letters[std::uniform_int_distribution<size_t>(0, letters.size() - 1)(random)];
+        Descriptor file(
+            ::openat(folder, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file || errno != EEXIST)
+            return {std::move(temporary), std::move(file)};
+    }
+    return {std::string(), Descriptor()};
+}
+
+/// A file that may be written in place: a regular one that is ours, or one that nobody else can have
+/// planted where it lies.
+bool mayWriteInPlace(int folder, int file) {
+    struct stat folderStatus, status;
+    if (::fstat(folder, &folderStatus) != 0 || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const bool shared = (folderStatus.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (mayBeAnothers(folderStatus, status) || (shared && status.st_nlink > 1)) {
+        errno = EACCES;
+        return false;
+    }
+    return true;
 }
 
 bool writeAll(int fd, ByteView bytes) {
@@ -124,8 +150,9 @@ bool removeFile(std::string_view path) {
     return ::unlink(hostPath(path).c_str()) == 0;
 }
 
-std::optional<std::string> readHostFile(const fs::path& path) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+namespace {
+
+std::optional<std::string> readOpenedFile(const Descriptor& file) {
     struct stat status;
     if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
@@ -136,6 +163,19 @@ std::optional<std::string> readHostFile(const fs::path& path) {
         if (count < 0)
             return std::nullopt;
     return content;
+}
+
+}
+
+std::optional<std::string> readHostFile(const fs::path& path) {
+    return readOpenedFile(Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)));
+}
+
+std::optional<std::string> readFileToReplace(std::string_view path) {
+    const auto place = placeOnHost(hostPath(path));
+    return place ? readOpenedFile(Descriptor(::openat(place->folder.get(), place->name.c_str(),
+                                                      O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)))
+                 : std::nullopt;
 }
 
 std::optional<std::string> readFile(std::string_view path) {
@@ -152,9 +192,31 @@ bool replaceFile(std::string_view path, std::string_view content, FileAccess acc
 }
 
 bool appendFile(std::string_view path, std::string_view content, FileAccess access) {
-    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-    const Descriptor file(::open(hostPath(path).c_str(), flags, modeFor(access)));
-    return file && writeAll(file.get(), asBytes(content));
+    const auto place = placeOnHost(hostPath(path));
+    if (!place)
+        return false;
+    // Not through a link that took the name since, and without waiting for a pipe's reader.
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const Descriptor file(::openat(place->folder.get(), place->name.c_str(), flags, modeFor(access)));
+    return file && mayWriteInPlace(place->folder.get(), file.get()) && writeAll(file.get(), asBytes(content));
+}
+
+std::error_code makeFolders(const fs::path& folder, mode_t mode) {
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error))
+        return {};
+    if (const fs::path parent = folder.parent_path(); parent != folder)
+        if ((error = makeFolders(parent, mode)))
+            return error;
+    if (::mkdir(folder.c_str(), mode) != 0)
+        return errno == EEXIST ? std::error_code() : std::error_code(errno, std::generic_category());
+    // What the umask took away, given back on the folder that was just made and no other.
+    const Descriptor made(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status;
+    if (!made || ::fstat(made.get(), &status) != 0 || status.st_uid != ::geteuid() ||
+        ::fchmod(made.get(), mode) != 0)
+        return std::error_code(errno ? errno : EACCES, std::generic_category());
+    return {};
 }
 
 std::string fromTextMode(std::string_view stored) {
@@ -175,31 +237,46 @@ std::optional<std::string> readTextFile(std::string_view path) {
     return stored ? std::optional(fromTextMode(*stored)) : std::nullopt;
 }
 
-FileReplacement::FileReplacement(const fs::path& target, FileAccess access) : target_(target) {
-    std::error_code error;
-    if (fs::is_symlink(target, error))
-        target_ = fs::weakly_canonical(target, error);
+FileReplacement::FileReplacement(const fs::path& target, FileAccess access, bool onlyNew)
+    : onlyNew_(onlyNew) {
+    auto place = placeOnHost(target);
+    if (!place)
+        return;
+    target_ = std::move(*place);
+    start(access);
+}
+
+FileReplacement::FileReplacement(Placement target, FileAccess access, bool onlyNew)
+    : target_(std::move(target)), onlyNew_(onlyNew) {
+    start(access);
+}
+
+void FileReplacement::start(FileAccess access) {
+    const int folder = target_.folder.get();
+    const char* const name = target_.name.c_str();
     struct stat old;
-    const bool exists = ::stat(target_.c_str(), &old) == 0;
-    if (target_.filename().empty() ||
-        (exists && (!S_ISREG(old.st_mode) || ::access(target_.c_str(), W_OK) != 0))) {
-        errno = target_.empty() ? ENOENT : target_.filename().empty() ? EISDIR : EACCES;
+    const bool exists = ::fstatat(folder, name, &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (target_.name == "." || target_.name == ".." ||
+        (exists && (!S_ISREG(old.st_mode) || ::faccessat(folder, name, W_OK, AT_SYMLINK_NOFOLLOW) != 0))) {
+        errno = target_.name.starts_with('.') && target_.name.size() <= 2 ? EISDIR : EACCES;
         return;
     }
-    std::string name = temporaryFor(target_);
-    file_ = Descriptor(::mkostemp(name.data(), O_CLOEXEC)); // Readable by its owner alone.
-    if (!file_)
+    auto [temporary, file] = makeTemporary(folder, target_.name);
+    if (!file)
         return;
     // The lock tells a writer that is still at work from one that was killed; the kernel frees it.
-    ::flock(file_.get(), LOCK_EX | LOCK_NB);
-    temporary_ = name;
-    mode_ = exists && access == FileAccess::Shared ? old.st_mode & 0777 : modeFor(access);
+    ::flock(file.get(), LOCK_EX | LOCK_NB);
+    file_ = std::move(file);
+    temporary_ = std::move(temporary);
+    temporaryPath_ = fmt::format("/proc/self/fd/{}/{}", folder, temporary_);
+    const mode_t kept = exists && access != FileAccess::Private ? old.st_mode & 0777 : modeFor(access);
+    mode_ = access == FileAccess::Served ? kept | S_IROTH : kept;
 }
 
 FileReplacement::~FileReplacement() {
     const int reason = errno;
     if (!temporary_.empty())
-        ::unlink(temporary_.c_str());
+        ::unlinkat(target_.folder.get(), temporary_.c_str(), 0);
     errno = reason;
 }
 
@@ -214,7 +291,9 @@ bool FileReplacement::commit() {
     if (!file || ::fdatasync(file.get()) != 0)
         return false;
     ::fchmod(file.get(), mode_); // Where the file system cannot, it stays private, which is safe.
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+    const int folder = target_.folder.get();
+    if (::renameat2(folder, temporary_.c_str(), folder, target_.name.c_str(),
+                    onlyNew_ ? RENAME_NOREPLACE : 0) != 0)
         return false;
     temporary_.clear();
     return true;
@@ -232,21 +311,28 @@ namespace {
 
 /// Removes a replacement whose writer has gone, as its writer left it: a regular file of this user, for
 /// nobody else to read, that nobody holds locked. An operator's file of a similar name is not, nor a link,
-/// nor a file that took the name after it was locked here.
+/// nor a file that took the name after it was locked here, nor anything in a folder that took the place of
+/// the one that was searched.
 void removeIfLeftover(const fs::path& path) {
+    const auto place = placeOnHost(path, false);
     struct stat status {};
     const auto asLeft = [&] {
         return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0600;
     };
-    if (::lstat(path.c_str(), &status) != 0 || !asLeft())
+    if (!place)
         return;
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const int folder = place->folder.get();
+    const char* const name = place->name.c_str();
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !asLeft())
+        return;
+    const Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file || ::fstat(file.get(), &status) != 0 || !asLeft() ||
         ::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
         return;
     struct stat named {};
-    if (::lstat(path.c_str(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino)
-        ::unlink(path.c_str());
+    if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == status.st_dev &&
+        named.st_ino == status.st_ino)
+        ::unlinkat(folder, name, 0);
 }
 
 }

@@ -6,6 +6,7 @@
 
 #include "platform/bytes.h"
 #include "platform/descriptor.h"
+#include "platform/walk.h"
 
 #include <filesystem>
 #include <optional>
@@ -41,17 +42,26 @@ bool fileExists(std::string_view path);
 std::optional<std::string> searchFile(std::string_view name);
 bool removeFile(std::string_view path);
 
-/// Who may read a new file. A file that is replaced keeps its mode, unless Private is asked for.
-enum class FileAccess { Shared, Private };
+/// Who may read a new file. A file that is replaced keeps its mode, unless Private is asked for; Served
+/// adds read for others to what it keeps.
+enum class FileAccess { Shared, Private, Served };
+
+/// Makes a folder and those above it that are missing, each with `mode` whatever the umask.
+std::error_code makeFolders(const std::filesystem::path& folder, mode_t mode = 0755);
 
 std::optional<std::string> readFile(std::string_view path);
 /// Writes a new file and renames it over the old one, so that a crash or a failure leaves the old whole.
+/// Neither this nor appendFile writes through a link that another user may have planted (`placeOnHost`), nor
+/// appends to a file of another user's, or one with other names, in a folder that others may write in.
 [[nodiscard]] bool replaceFile(std::string_view path, std::string_view content,
                                FileAccess access = FileAccess::Shared);
 /// Opens or creates, appends and closes.
 bool appendFile(std::string_view path, std::string_view content, FileAccess access = FileAccess::Shared);
 
 std::optional<std::string> readHostFile(const std::filesystem::path& path);
+/// What replaceFile on the same path would replace, reached the same way: nothing through a link that it
+/// would not write through, so that what is read cannot come from a file of ours that another user linked.
+std::optional<std::string> readFileToReplace(std::string_view path);
 [[nodiscard]] bool replaceHostFile(const std::filesystem::path& path, std::string_view content,
                                    FileAccess access = FileAccess::Shared);
 
@@ -63,10 +73,15 @@ std::optional<std::string> readTextFile(std::string_view path);
 
 /// Replaces a file piece by piece. The old file stays untouched unless commit succeeds.
 /// The new file lies beside its target under a temporary name of the target's, readable by its owner alone
-/// until it takes the target's place, and locked while it is written.
+/// until it takes the target's place, and locked while it is written. A link as the target is written
+/// through, working or dangling, where `placeOnHost` follows it.
 class FileReplacement {
 public:
-    explicit FileReplacement(const std::filesystem::path& target, FileAccess access = FileAccess::Shared);
+    /// With `onlyNew`, commit fails when anything has taken the target's name meanwhile.
+    explicit FileReplacement(const std::filesystem::path& target, FileAccess access = FileAccess::Shared,
+                             bool onlyNew = false);
+    /// In a folder that was reached already.
+    FileReplacement(Placement target, FileAccess access = FileAccess::Shared, bool onlyNew = false);
     FileReplacement(const FileReplacement&) = delete;
     ~FileReplacement();
 
@@ -74,13 +89,18 @@ public:
     [[nodiscard]] bool ok() const { return static_cast<bool>(file_); }
     bool write(ByteView bytes);
     [[nodiscard]] bool commit();
-    /// The new file's path, for a writer that can only be given a name; empty when it could not be made.
-    const std::string& temporaryPath() const { return temporary_; }
+    /// The new file's path, for a writer that can only be given a name; it leads through the folder's
+    /// descriptor. Empty when it could not be made.
+    const std::string& temporaryPath() const { return temporaryPath_; }
 
 private:
-    std::filesystem::path target_;
-    std::string temporary_;
+    void start(FileAccess access);
+
+    Placement target_;
+    std::string temporary_; ///< Its name in the folder.
+    std::string temporaryPath_;
     mode_t mode_ = 0;
+    bool onlyNew_ = false;
     Descriptor file_;
 };
 

@@ -25,15 +25,16 @@ std::vector<ShippedFile> shippedFilesIn(std::string_view folder) {
 
 std::error_code prepareHome(const fs::path& home) {
     constexpr std::string_view defaults = "home/";
-    std::error_code error;
-    fs::create_directories(home, error);
+    std::error_code error = makeFolders(home.parent_path());
+    if (!error)
+        error = makeFolders(home, 0700);
     if (!error)
         fs::permissions(home, fs::perms::owner_all, error);
     for (const ShippedFile& file : shippedFilesIn(defaults)) {
         const fs::path path = matchCase(home, file.name.substr(defaults.size()));
         if (error || fs::exists(path, error))
             continue;
-        fs::create_directories(path.parent_path(), error);
+        error = makeFolders(path.parent_path());
         // Settings files may come to hold communities.
         const bool settings = equalsNoCase(path.extension().string(), ".ini");
         if (!error &&

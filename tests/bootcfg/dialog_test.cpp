@@ -301,6 +301,43 @@ TEST_F(Dialog, AChangeAfterBuildingNeedsANewBuildAndLeave) {
     EXPECT_EQ(std::filesystem::status(hostPath(cfgFile)).permissions(), std::filesystem::perms{0604});
 }
 
+TEST_F(Dialog, LinksThatAnotherUserLeftInASharedRootAreNotWrittenThrough) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a link as another user";
+    const std::filesystem::path root = hostPath("C:\\TFTP"), secret = home.path() / "secret";
+    makeSharedFolder(root);
+    std::filesystem::create_directory(home.path() / "private");
+    ASSERT_TRUE(replaceHostFile(secret, "ours", FileAccess::Private));
+    ASSERT_TRUE(plantLink(secret, root / "dev.cfg"));
+    ASSERT_TRUE(plantLink(home.path() / "private" / "made", root / "BOOTPTAB.000"));
+    const HWND dialog = open(EthernetHub);
+    boxes->answers = {BoxAnswer::Yes};
+    click(dialog, ui::IDOK);
+    EXPECT_EQ(boxes->texts().back(), "Cannot write " + cfgFile + ".");
+    EXPECT_EQ(readHostFile(secret), "ours");
+    EXPECT_EQ(std::filesystem::status(secret).permissions(), std::filesystem::perms{0600});
+
+    // Nor is the table read through a link, for its backup that everybody may read.
+    std::filesystem::remove(root / "bootptab.txt");
+    ASSERT_TRUE(plantLink(secret, root / "bootptab.txt"));
+    std::filesystem::remove(root / "dev.cfg");
+    click(dialog, ui::IDOK);
+    EXPECT_THAT(boxes->texts().back(), HasSubstr("TVX-19"));
+    EXPECT_FALSE(std::filesystem::exists(root / "BOOTPTAB.001"));
+    EXPECT_EQ(readHostFile(secret), "ours");
+
+    std::filesystem::remove(root / "bootptab.txt");
+    put(tableFile, "# table\r\n");
+    const HWND again = open(EthernetHub);
+    boxes->answers = {BoxAnswer::Yes};
+    click(again, ui::IDOK);
+    EXPECT_FALSE(isWindow(again));
+    EXPECT_THAT(*readFile(tableFile), HasSubstr("en0a3c7e000001"));
+    EXPECT_EQ(readFile("C:\\TFTP\\BOOTPTAB.001"), "# table\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(root / "BOOTPTAB.000"));
+    EXPECT_TRUE(std::filesystem::is_empty(home.path() / "private"));
+}
+
 TEST_F(Dialog, ConfiguringAgainReplacesTheLineAndRestartsABusyServer) {
     const std::string root = hostPath("C:\\TFTP");
     setSetting(winIni, "NETBOOTD", "ROOTDIR", root + "/");

@@ -16,6 +16,19 @@ TEST_F(BootTest, AFailedStartSaysWhichPortAndWhy) {
     }
 }
 
+TEST_F(BootTest, ALogThatAnotherUserLinkedToAFileOfOursIsNotStarted) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a link as another user";
+    const std::filesystem::path secret = home.path() / "secret";
+    ASSERT_TRUE(replaceHostFile(secret, "ours", FileAccess::Private));
+    makeSharedFolder(home.path() / "shared");
+    ASSERT_TRUE(plantLink(secret, home.path() / "shared" / "netbootd.out"));
+    ASSERT_TRUE(setCurrentDirectory("C:\\shared"));
+    EXPECT_EQ(startServer(), 0);
+    EXPECT_THAT(boxes->texts(), ElementsAre("Unable to open logging files. Exiting"));
+    EXPECT_EQ(readHostFile(secret), "ours");
+}
+
 TEST_F(BootTest, TheLogMenuChoosesDestinations) {
     const HWND server = startServer();
     EXPECT_THAT(log(), testing::ContainsRegex("^(Tue|Wed) 11-1[45]-23  [0-9:]{8}  BOOTP: reading "));

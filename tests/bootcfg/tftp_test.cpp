@@ -78,10 +78,16 @@ TEST_F(Tftp, RefusesBadRequestsAndEveryPathThatLeadsOut) {
     fs::create_symlink("../TFTP2/x", hostPath("C:\\TFTP\\link"));
     fs::create_symlink("loop", hostPath("C:\\TFTP\\loop"));
     ASSERT_EQ(::mkfifo(hostPath("C:\\TFTP\\pipe").c_str(), 0666), 0);
-    for (const char* name :
-         {"LINK", "OUT\\X", "loop", "pipe", "C:..\\x", "C:WIN.INI", "/../WIN.INI", "gone/../out/x",
-          "..\\TFTP2\\x", "folder/../file", "D:\\TFTP\\file", "C:\\TFTP2\\x", "\\TFTP2\\x",
-          "C:\\TFTP\\..\\WIN.INI", "out/x", "out/new", "dangling", "folder", ""}) {
+    for (const char* name : {"LINK",           "OUT\\X",
+                             "loop",           "pipe",
+                             "C:..\\x",        "C:WIN.INI",
+                             "/../WIN.INI",    "gone/../out/x",
+                             "..\\TFTP2\\x",   "folder/../file",
+                             "D:\\TFTP\\file", "C:\\TFTP2\\x",
+                             "\\TFTP2\\x",     "C:\\TFTP\\..\\WIN.INI",
+                             "out/x",          "out/new",
+                             "dangling",       "dangling/x",
+                             "folder",         ""}) {
         EXPECT_EQ(client.ask(tftpPort, rrq(name)), error(1, "illegal path used")) << name;
         EXPECT_EQ(client.ask(tftpPort, wrq(name)), error(2, "illegal path used")) << name;
     }
@@ -89,7 +95,6 @@ TEST_F(Tftp, RefusesBadRequestsAndEveryPathThatLeadsOut) {
     const std::pair<std::string, std::string> cases[] = {
         {rrq(hostPath("C:\\TFTP2\\x")), error(1, "file not found")},
         {rrq("private"), error(2, "not readable by world")},
-        {wrq("dangling/x"), error(2, "unable to open file for write")},
         {wrq("nowhere/x"), error(2, "unable to open file for write")},
         {rrq("file", "mail"), error(4, "bad transfer mode specified")},
         {"\0\1file\0octet"s, error(4, "bad transfer mode specified")},
@@ -100,12 +105,18 @@ TEST_F(Tftp, RefusesBadRequestsAndEveryPathThatLeadsOut) {
     };
     for (const auto& [request, answer] : cases)
         EXPECT_EQ(client.ask(tftpPort, request), answer);
-    for (const std::string& name :
-         {"FILE"s, "/file"s, "c:\\tftp\\file"s, hostPath("C:\\TFTP\\file").string()})
+    // Links that lead from the root to a file below it lead there still.
+    fs::create_symlink("folder/../file", hostPath("C:\\TFTP\\inner"));
+    fs::create_symlink(hostPath("C:\\TFTP\\file"), hostPath("C:\\TFTP\\folder\\absolute"));
+    for (const std::string& name : {"FILE"s, "/file"s, "c:\\tftp\\file"s, hostPath("C:\\TFTP\\file").string(),
+                                    "inner"s, "folder/absolute"s})
         EXPECT_EQ(download(rrq(name, "Image") + "blksize\0"
                                                 "1428\0"s),
                   content)
             << name;
+    upload(wrq("folder/absolute"), "new");
+    EXPECT_EQ(readFile("C:\\TFTP\\file"), "new");
+    EXPECT_TRUE(fs::is_symlink(hostPath("C:\\TFTP\\folder\\absolute")));
 }
 
 TEST_F(Tftp, WithoutARootItServesOnlyTheHomesFolder) {

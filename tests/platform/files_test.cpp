@@ -187,6 +187,75 @@ TEST_F(Files, TheHomeIsPrivateAndItsFilesAreNeverOverwritten) {
     EXPECT_EQ(coreSettingOrShipped("Norvessa", "ReadCommunity"), "tarmok");
 }
 
+TEST_F(Files, NothingIsWrittenThroughALinkThatAnotherUserMayHavePlanted) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a link as another user";
+    const fs::path shared = home.path() / "shared", secret = home.path() / "secret";
+    makeSharedFolder(shared);
+    fs::create_directory(home.path() / "private");
+    ASSERT_TRUE(replaceHostFile(secret, "secret", FileAccess::Private));
+    ASSERT_TRUE(plantLink(secret, shared / "netbootd.out"));
+    ASSERT_TRUE(plantLink(home.path() / "private", shared / "logs"));
+    fs::create_hard_link(secret, shared / "arpsweep.log");
+    // A hard link too: appending writes into whatever the name leads to.
+    for (const std::string name : {"netbootd.out", "logs\\hostlink.log", "arpsweep.log"})
+        EXPECT_FALSE(appendFile("shared\\" + name, "log")) << name;
+    for (const std::string name : {"netbootd.out", "logs\\hostlink.log"}) {
+        EXPECT_FALSE(replaceFile("shared\\" + name, "log")) << name;
+        EXPECT_FALSE(FileReplacement(hostPath("shared\\" + name)).ok()) << name;
+    }
+    EXPECT_EQ(readHostFile(secret), "secret");
+    EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_empty(home.path() / "private"));
+    EXPECT_TRUE(fs::is_symlink(shared / "netbootd.out"));
+    // A name that is only linked to elsewhere is replaced, not written through.
+    EXPECT_TRUE(replaceFile("shared\\arpsweep.log", "log"));
+    EXPECT_EQ(readHostFile(secret), "secret");
+
+    // Our own links are followed there, and another's where nobody else may write.
+    ASSERT_TRUE(replaceHostFile(home.path() / "mine", "old"));
+    fs::create_symlink(home.path() / "mine", shared / "mine");
+    ASSERT_TRUE(plantLink(home.path() / "mine", home.path() / "theirs"));
+    EXPECT_TRUE(appendFile("shared\\mine", "+"));
+    EXPECT_TRUE(appendFile("theirs", "+"));
+    EXPECT_TRUE(replaceFile("theirs", "new"));
+    EXPECT_EQ(readHostFile(home.path() / "mine"), "new");
+    EXPECT_TRUE(fs::is_symlink(home.path() / "theirs"));
+}
+
+TEST_F(Files, ADanglingLinkIsWrittenThroughAsAWorkingOneIs) {
+    fs::create_directory(home.path() / "real");
+    fs::create_symlink(home.path() / "real" / "table.txt", home.path() / "table.txt");
+    fs::create_symlink("real/log.txt", home.path() / "log.txt");
+    fs::create_symlink(home.path() / "gone" / "x", home.path() / "nowhere");
+    ASSERT_TRUE(replaceFile("table.txt", "table"));
+    ASSERT_TRUE(appendFile("log.txt", "line"));
+    EXPECT_FALSE(replaceFile("nowhere", "x"));
+    EXPECT_EQ(readHostFile(home.path() / "real" / "table.txt"), "table");
+    EXPECT_EQ(readHostFile(home.path() / "real" / "log.txt"), "line");
+    for (const char* link : {"table.txt", "log.txt", "nowhere"})
+        EXPECT_TRUE(fs::is_symlink(home.path() / link)) << link;
+}
+
+TEST_F(Files, TheSuitesFoldersHaveTheirModesUnderAnyUmask) {
+    const mode_t before = ::umask(0);
+    const fs::path other = home.path() / "made" / "norvessa";
+    const std::error_code error = prepareHome(other);
+    ::umask(before);
+    ASSERT_FALSE(error) << error.message();
+    const auto mode = [](const fs::path& path) { return fs::status(path).permissions(); };
+    constexpr fs::perms readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+    EXPECT_EQ(mode(other), fs::perms::owner_all);
+    EXPECT_EQ(mode(other.parent_path()), readable);
+    for (const char* folder :
+         {"TFTP", "PROFILES", "channels", "channels/template", "channels/template/ether"})
+        EXPECT_EQ(mode(other / folder), readable) << folder;
+    for (const auto& entry : fs::recursive_directory_iterator(other))
+        EXPECT_EQ(mode(entry.path()) & (fs::perms::group_write | fs::perms::others_write), fs::perms::none)
+            << entry.path();
+}
+
 TEST(Bytes, ReadersAndWritersStopAtTheEnd) {
     Bytes block = hex("01 02 41 42");
     ByteReader reader(block);

@@ -23,6 +23,17 @@ TemporaryFolder::TemporaryFolder() {
     path_ = name;
 }
 
+bool plantLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    return !error && ::lchown(link.c_str(), anotherUser, anotherUser) == 0;
+}
+
+void makeSharedFolder(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+}
+
 TemporaryFolder::~TemporaryFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

@@ -22,6 +22,13 @@ private:
     std::filesystem::path path_;
 };
 
+/// A user id that is not the test's, who may write where everybody may.
+constexpr uid_t anotherUser = 65534;
+/// What another user may leave in a folder that everybody may write in: a link of theirs. Only root can.
+bool plantLink(const std::filesystem::path& target, const std::filesystem::path& link);
+/// Makes a folder that everybody may write in, as shared folders often are.
+void makeSharedFolder(const std::filesystem::path& folder);
+
 /// Keeps every box, and answers from a script, else harmlessly.
 struct RecordedBoxes final : MessageBoxes {
     std::vector<Box> shown;

@@ -135,7 +135,7 @@ void VCENTERDIALOGBOX(HWND window) {
 
 int ADDINFOTOFILE(const char* path, const char*, const char* read, const char* write, int, int,
                   int mibDialect) {
-    const auto text = readFile(pathOf(path));
+    const auto text = readFileToReplace(pathOf(path));
     const Communities communities{std::string(textOf(read)), std::string(textOf(write))};
     return text && replaceFile(pathOf(path), communityComments(communities, mibDialect) + *text);
 }

@@ -32,13 +32,10 @@ void postRecord(HWND caller, const tagDEVSETUP& record) {
         std::free(copy);
 }
 
-/// TFTP serves only what everybody may read.
+/// TFTP serves only what everybody may read. The new file is made so before it takes the name, so that
+/// nothing else that the name leads to by then is touched.
 bool writeForTftp(const std::string& path, std::string_view text) {
-    std::error_code error;
-    if (!replaceFile(path, text))
-        return false;
-    fs::permissions(hostPath(path), fs::perms::others_read, fs::perm_options::add, error);
-    return !error;
+    return replaceFile(path, text, FileAccess::Served);
 }
 
 class CDevSetupDialog {
@@ -115,7 +112,7 @@ private:
         const auto templateText = readFile(setup.record.templatePath.view());
         if (!templateText)
             return false;
-        cfgBefore_ = readFile(path);
+        cfgBefore_ = readFileToReplace(path); // Which may be written back, for TFTP to serve.
         const bool written = writeForTftp(path, buildCfgText(setup, *templateText));
         if (!written)
             showMessage(window_, CannotWrite, path);

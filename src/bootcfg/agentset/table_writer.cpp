@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "shared/config_request.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 
 namespace norvessa::bootcfg {
@@ -14,12 +15,23 @@ namespace {
 constexpr char endOfText = '\x1A';
 constexpr int mostBackups = 1000;
 
+/// A number is free while nothing has its name, not even a link: a backup never replaces anything, nor
+/// writes through a link, so that a name that another user planted only takes its number.
 void keepBackup(const std::string& root, std::string_view table) {
     for (int number = 0; number < mostBackups; ++number) {
-        if (const std::string name = fmt::format("{}BOOTPTAB.{:03}", root, number); !fileExists(name)) {
-            std::ignore = replaceFile(name, table); // The table itself is replaced whole or not at all.
+        const std::filesystem::path name = hostPath(fmt::format("{}BOOTPTAB.{:03}", root, number));
+        auto place = placeOnHost(name, false);
+        if (!place)
             return;
-        }
+        if (struct stat taken;
+            ::fstatat(place->folder.get(), place->name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0)
+            continue;
+        FileReplacement backup(std::move(*place), FileAccess::Shared, true);
+        // The table itself is replaced whole or not at all.
+        if (backup.write(asBytes(table)) && backup.commit())
+            return;
+        if (errno != EEXIST)
+            return;
     }
 }
 
@@ -85,7 +97,8 @@ std::string withEntries(std::string table, std::string_view root, const DeviceSe
 
 bool writeBootEntries(HWND owner, const std::string& root, const DeviceSetup& setup) {
     const std::string path = root + "bootptab.txt";
-    const auto table = readFile(path);
+    // Read as it is replaced, so that a backup, which everybody may read, never copies another file.
+    const auto table = readFileToReplace(path);
     if (!table) {
         showMessage(owner, NoBootTable);
         return false;

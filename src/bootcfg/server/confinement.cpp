@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 
 namespace norvessa::bootcfg {
@@ -11,11 +12,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Without symbolic links; empty when the path leads nowhere.
-fs::path resolve(std::string_view path) {
+bool isBelow(const fs::path& relative) {
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+/// The part of `file` below `root`: as written, or else as their links lead now. Which names the walk takes
+/// is all that this chooses, so a link that changes meanwhile can only make the walk fail.
+std::optional<fs::path> partBelow(const fs::path& root, const fs::path& rootPath, const fs::path& file) {
+    const fs::path folder = (root.lexically_normal() / "").parent_path();
+    if (fs::path written = file.lexically_normal().lexically_relative(folder); isBelow(written))
+        return written;
     std::error_code error;
-    const fs::path host = hostPath(path);
-    return host.empty() ? host : fs::weakly_canonical(host, error);
+    fs::path resolved = fs::weakly_canonical(file, error).lexically_relative(rootPath);
+    return !error && isBelow(resolved) ? std::optional(resolved) : std::nullopt;
 }
 
 bool climbs(std::string_view path) {
@@ -28,18 +37,25 @@ bool isFullPath(std::string_view path) {
     return path.starts_with('\\') || (path.size() > 1 && path[1] == ':');
 }
 
-std::optional<fs::path> resolveBelow(std::string_view folder, std::string_view path) {
-    // The folder is the operator's, so it may climb.
+std::optional<Placement> resolveBelow(std::string_view folder, std::string_view path) {
+    // The folder is the operator's, so it may climb, and links may lead to it.
     if (climbs(path.substr(path.starts_with(folder) ? folder.size() : 0)))
         return std::nullopt;
-    const fs::path root = resolve(folder), file = resolve(path);
-    if (root.empty() || !file.native().starts_with((root / "").native()) ||
-        isReplacementTemporary(file.filename().native()))
+    const fs::path root = hostPath(folder), file = hostPath(path);
+    const Descriptor opened(root.empty() ? -1 : ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const fs::path rootPath = opened ? pathOfDescriptor(opened.get()) : fs::path();
+    const auto part = rootPath.empty() || file.empty() ? std::nullopt : partBelow(root, rootPath, file);
+    auto place = part ? placeBelow(opened.get(), rootPath, *part) : std::nullopt;
+    if (!place && part && (errno == ENOENT || errno == ENOTDIR))
+        return Placement{Descriptor(), part->filename()}; // Below the folder, but nothing can be made there.
+    if (!place || isReplacementTemporary(place->name))
         return std::nullopt;
-    std::error_code ignored;
-    const fs::file_type type = fs::symlink_status(file, ignored).type();
-    return type == fs::file_type::regular || type == fs::file_type::not_found ? std::optional(file)
-                                                                              : std::nullopt;
+    struct stat status;
+    if (::fstatat(place->folder.get(), place->name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
+            ? !S_ISREG(status.st_mode)
+            : errno != ENOENT)
+        return std::nullopt;
+    return place;
 }
 
 bool namesItself(std::string_view name, std::initializer_list<std::string_view> hostRoots) {

@@ -31,7 +31,7 @@ private:
 /// The target is replaced only by finish.
 class BlockWriter {
 public:
-    BlockWriter(const std::filesystem::path& target, TransferMode mode) : file_(target), mode_(mode) {}
+    BlockWriter(Placement target, TransferMode mode) : file_(std::move(target)), mode_(mode) {}
 
     [[nodiscard]] bool ok() const { return file_.ok(); }
     [[nodiscard]] bool write(ByteView block);

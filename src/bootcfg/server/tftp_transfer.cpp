@@ -5,6 +5,7 @@
 #include "platform/text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace norvessa::bootcfg {
 namespace {
@@ -23,10 +24,15 @@ bool fits(std::string_view name) {
     return name.size() <= (isFullPath(name) || name.starts_with('/') ? longestFullPath : longestName);
 }
 
-bool isPrivate(const fs::path& file) {
-    std::error_code error;
-    const fs::perms permissions = fs::status(file, error).permissions();
-    return !error && (permissions & fs::perms::others_read) == fs::perms::none;
+/// Only a regular file is sent, even one that took the name after it was looked at.
+bool isRegular(const Descriptor& file) {
+    struct stat status;
+    return ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool isPrivate(const Descriptor& file) {
+    struct stat status;
+    return ::fstat(file.get(), &status) == 0 && (status.st_mode & S_IROTH) == 0;
 }
 
 }
@@ -80,14 +86,17 @@ bool Transfer::TFTP_READ() {
         complaint_ = Complaint{"Illegal path used for requesting file", server_.szTftpRoot};
         return fail(FileMissing, complaint_->message, "illegal path used");
     }
-    if (isPrivate(*file))
+    Descriptor opened(
+        ::openat(file->folder.get(), file->name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (opened && !isRegular(opened))
+        opened = Descriptor();
+    if (opened && isPrivate(opened))
         return fail(AccessViolation, path_ + " is not readable by world", "not readable by world",
                     Informational);
     log_.cn_inform("loading " + formatIpv4(peer_.address), Debug);
     log_.cn_inform(
         fmt::format("{} mode, file {}", mode_ == TransferMode::Binary ? "IMAGE" : "NETASCII", path_),
         Informational);
-    Descriptor opened(::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!opened) {
         complaint_ = Complaint{"File not found", path_};
         return fail(FileMissing, "Can't open local file", "file not found");
@@ -109,11 +118,13 @@ bool Transfer::sendBlocks(BlockReader file) {
 }
 
 bool Transfer::TFTP_WRITE() {
-    const auto target = resolveBelow(server_.szTftpRoot, path_);
+    auto target = resolveBelow(server_.szTftpRoot, path_);
     if (!target)
         return fail(AccessViolation, "Illegal path used for writing file", "illegal path used");
-    BlockWriter file(*target, mode_);
-    if (std::error_code ignored; fs::exists(*target, ignored)) {
+    struct stat old;
+    const bool exists = ::fstatat(target->folder.get(), target->name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    BlockWriter file(std::move(*target), mode_);
+    if (exists) {
         if (!file.ok())
             return fail(CannotReplace, "error deleting local file", "error deleting local file");
         log_.cn_inform("Removing old file " + path_, Informational);
