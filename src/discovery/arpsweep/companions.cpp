@@ -91,6 +91,9 @@ void Companions::onKardelWatch() {
 
 void Companions::onKardelReply(HGLOBAL reply, HWND kardel) {
     outputDebugString(fmt::format("Msg returned from kardel: {}.", kardel));
+    // kardel gives no table for a switch whose table it could not read whole.
+    if (reply == 0 && currentSwitch_ < results_.switches().size())
+        context_.reportFailure(fmt::format(text::switchesUnread, results_.switches()[currentSwitch_].text()));
     results_.bStoreKardelSwitches(reply);
     postMessage(kardel, WM_CLOSE);
 }
