@@ -114,6 +114,32 @@ TEST_F(Arpsweep, TressanFindsARoutersCommunityAndKardelASwitchsNeighbours) {
     EXPECT_EQ(findTask("kardel") + findTask("tressan"), 0);
 }
 
+TEST_F(Arpsweep, ASubnetOrSwitchTableThatIsNeverReadFailsTheRun) {
+    simnet::Device& router = addRouter("10.9.9.9");
+    simnet::FlatNetwork(
+        "segment 10.0.1.1\nhub 10.0.1.1\nswitch 10.0.1.250\nswitch 10.0.1.251\nswitch 10.0.1.252")
+        .publish(agents);
+    addBehind(router, "10.0.1.250", "");
+    // The switch stops answering after the first row of its table of switches.
+    size_t steps = 0;
+    agents[address("10.0.1.250")].intercept = [&](const SnmpMessage& request, SnmpMessage&) {
+        return !startsWith(request.bindings.at(0).name, simnet::oidOf("kxSwitchAddr")) || ++steps <= 1;
+    };
+    EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
+    EXPECT_THAT(log(), HasSubstr("The table of switches of switch 10.0.1.250 could not be read\n"));
+    EXPECT_EQ(attribute("10.0.1.251", DA_CLASS), "(missing)");
+
+    // The only router never answers; or it answers, but has no interface in the subnet.
+    for (const char* subnet : {"10.0.1.0", "10.0.7.0"}) {
+        SCOPED_TRACE(subnet);
+        router.setSilent(std::string_view(subnet) == "10.0.1.0");
+        EXPECT_EQ(runProgram(fmt::format("arpsweep -n{} -R10.9.9.9 -g0", subnet)), 1);
+        EXPECT_THAT(log(), HasSubstr(fmt::format("The table of subnet {} could not be read: no router that "
+                                                 "answered has an interface in it\n",
+                                                 subnet)));
+    }
+}
+
 TEST_F(Arpsweep, ARouterListThatCannotBeWrittenForTressanFailsTheRun) {
     addRouter("10.9.9.9").readCommunity = "hidden";
     std::filesystem::create_directory(home.path() / "tresrtr.log");
