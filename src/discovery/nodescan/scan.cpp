@@ -155,7 +155,7 @@ void NodeScan::onNodeData(const ServerReply& reply) {
     if (cutShort) // The stations read before the break are still stored.
         warn(fmt::format("The station tables of the hub were cut short after {} stations",
                          unpackNodeData(data.handle()).size()));
-    if (!data || (cutShort && unpackNodeData(data.handle()).empty())) {
+    if (!data) {
         say(Logged, "no valid data from NTS, Skip NodDecom");
         return nextHub();
     }
