@@ -128,6 +128,13 @@ TEST_F(Arpsweep, ASubnetOrSwitchTableThatIsNeverReadFailsTheRun) {
     EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
     EXPECT_THAT(log(), HasSubstr("The table of switches of switch 10.0.1.250 could not be read\n"));
     EXPECT_EQ(attribute("10.0.1.251", DA_CLASS), "(missing)");
+    // A kardel that never answers loses the table as well.
+    registerProgram({"kardel", [](const Launch&) {
+                         const HWND window = createWindow({"Stuck"});
+                         return pumpUntil([=] { return !isWindow(window); }) ? 0 : 1;
+                     }});
+    EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
+    EXPECT_THAT(log(), HasSubstr("The table of switches of switch 10.0.1.250 could not be read\n"));
 
     // The only router never answers; or it answers, but has no interface in the subnet.
     for (const char* subnet : {"10.0.1.0", "10.0.7.0"}) {
@@ -222,6 +229,8 @@ TEST_F(Arpsweep, AnInterfaceTableLargerThanABlockIsReadOnAndOneCutShortFailsTheR
                                               cutAfter)),
                   cut);
         EXPECT_EQ(contains(readTextFile("arpsweep.ini").value_or(""), "Total Devices=1\n"), !cut);
+        EXPECT_THAT(log(), HasSubstr(cut ? "Interface Response For:10.9.9.9 Cut Short\n"
+                                         : "Interface Response For:10.9.9.9 Success\n"));
     }
 }
 
