@@ -175,7 +175,7 @@ void NodeScan::giveUpOnNodetap() {
         if (windowTask(window) == nodetap_)
             postMessage(window, WM_CLOSE);
     nodetap_ = 0;
-    say(Logged, "no valid data from NTS, Skip NodDecom");
+    warn("no valid data from NTS, Skip NodDecom: NODETAP gave no answer within 3 minutes");
     nextHub();
 }
 

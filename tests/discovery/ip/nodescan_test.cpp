@@ -124,7 +124,7 @@ TEST_F(Nodescan, AServerThatNeverReportsIsGivenUpAfterThreeMinutes) {
                          return pumpUntil([=] { return !isWindow(window); }) ? 0 : 1;
                      }});
     fillHub(addHub("10.0.1.1"), "M3E", "hub", {});
-    EXPECT_EQ(runProgram("nodescan -g0 -log"), 0);
+    EXPECT_EQ(runProgram("nodescan -g0 -log"), 1) << "the hub's stations are lost";
     EXPECT_THAT(log(), testing::StartsWith("10.0.1.1 no valid data from NTS"));
     EXPECT_FALSE(IniFile("segnodes.ini").find("DECOM", "NodesNumber"));
     settle();
