@@ -51,6 +51,11 @@ bool Context::isEnabled(const tagNETADDR& address) const {
 
 void Context::startLog() const {
     if (settings.log && !replaceFile(logFile, ""))
+        loseLog();
+}
+
+void Context::loseLog() const {
+    if (!std::exchange(logLost_, true))
         printError(fmt::format("hostlink: cannot write {}\n", logFile));
 }
 
@@ -58,7 +63,8 @@ void Context::log(std::string_view line) const {
     if (!settings.log)
         return;
     const std::string time = formatTime("%H:%M:%S");
-    appendFile(logFile, toTextMode(time + std::string(line.size() > longestLogText ? time : line)));
+    if (!appendFile(logFile, toTextMode(time + std::string(line.size() > longestLogText ? time : line))))
+        loseLog();
 }
 
 void Context::showError(Text id, std::string_view value) {

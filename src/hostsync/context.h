@@ -40,6 +40,8 @@ public:
     bool isEnabled(const tagNETADDR& address) const;
     void startLog() const;
     void log(std::string_view line) const;
+    /// A line of the log was refused: the run fails, whatever else it did.
+    bool logLost() const { return logLost_; }
 
     void showError(Text id, std::string_view value = "");
     /// Shows the text later, outside the pass that found it.
@@ -59,6 +61,8 @@ public:
     bool withAccess(Flow flow, const std::function<void()>& work);
 
 private:
+    void loseLog() const;
+    mutable bool logLost_ = false;
     void reportAccessFailure(Text id);
 
     bool watchdogStarted_ = false;

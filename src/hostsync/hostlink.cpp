@@ -57,7 +57,7 @@ public:
         OURSETTIMER(context_.window, tickTimer, tickPeriod);
         vInitHostDb();
         runMessageLoop();
-        return context_.exitStatus;
+        return context_.logLost() ? 1 : context_.exitStatus;
     }
 
 private:

@@ -65,7 +65,8 @@ void Traps::deliver(const SnmpMessage& trap) const {
                                                 [](const Entry& entry) { return entry.attribute != 0; });
     values.count = static_cast<uint16_t>(entries.rend() - lastKnown);
     tagPROBETARGET agent{};
-    setHost(agent, trap.agentAddress);
+    if (trap.agentAddress)
+        setHost(agent, *trap.agentAddress);
     listener_(nullptr, kind, &values, &agent, trap.timeStamp, 1);
 }
 

@@ -9,8 +9,8 @@ uint16_t uiGetNodeRecsPerBlock(uint16_t keysPerRecord) {
         std::max<size_t>(1, subBlockSize / (sizeof(tagNODEHEADER) + keysPerRecord * sizeof(tagNETADDR))));
 }
 
-GlobalBlock packNodeData(const std::vector<NodeRecord>& records) {
-    tagNODEDATA header{static_cast<uint16_t>(std::min<size_t>(records.size(), UINT16_MAX))};
+GlobalBlock packNodeData(const std::vector<NodeRecord>& records, bool cutShort) {
+    tagNODEDATA header{static_cast<uint16_t>(std::min<size_t>(records.size(), UINT16_MAX)), cutShort};
     for (const NodeRecord& record : records)
         header.keysPerRecord = std::max<size_t>(+header.keysPerRecord, record.keys.size());
     const size_t perBlock = uiGetNodeRecsPerBlock(header.keysPerRecord);
@@ -31,6 +31,11 @@ GlobalBlock packNodeData(const std::vector<NodeRecord>& records) {
         attachBlock(block.handle(), subBlock);
     }
     return block;
+}
+
+bool isNodeDataCutShort(HGLOBAL nodeData) {
+    const Locked block(nodeData);
+    return ByteReader(block.bytes()).record<tagNODEDATA>().cutShort != 0;
 }
 
 std::vector<NodeRecord> unpackNodeData(HGLOBAL nodeData) {

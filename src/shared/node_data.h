@@ -10,7 +10,10 @@ namespace norvessa::inline shared {
 /// Followed by the handles of its sub-blocks, which hold the records and are freed with it.
 struct tagNODEDATA {
     uint16_t records = 0;
-    uint8_t unused[8] = {};
+    /// Not 0 when the hub's tables broke off: the records are those read before, some perhaps without
+    /// their addresses.
+    uint8_t cutShort = 0;
+    uint8_t unused[7] = {};
     uint16_t keysPerRecord = 0;
 };
 
@@ -33,7 +36,8 @@ struct NodeRecord {
 };
 
 uint16_t uiGetNodeRecsPerBlock(uint16_t keysPerRecord);
-GlobalBlock packNodeData(const std::vector<NodeRecord>& records);
+GlobalBlock packNodeData(const std::vector<NodeRecord>& records, bool cutShort = false);
+bool isNodeDataCutShort(HGLOBAL nodeData);
 /// The records that are not skipped, without their empty keys. Never reads past a block.
 std::vector<NodeRecord> unpackNodeData(HGLOBAL nodeData);
 

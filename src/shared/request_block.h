@@ -48,6 +48,9 @@ enum class XltrResult : uint8_t {
     BadCountWidth = 56,
     CountTooLarge = 57,
     MoreRows = 58, ///< The rows that fit are in the block.
+    /// A walk's answer repeated a name already read, or went back: the rows before it are in the block, the
+    /// rest of the table could not be read.
+    NotIncreasing = 59,
     TableFull = 100,
     InstanceTooShort = 103,
     NoMemory = 105,

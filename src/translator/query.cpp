@@ -34,7 +34,7 @@ HpdTarget SnmpQuery::targetOf(const tagDEVACCESS& device) const {
     return {device.address, device.community.str(), device.timeoutSeconds, window_, uiNmNextTag()};
 }
 
-QueryResult SnmpQuery::ask(GlobalBlock& request) {
+QueryResult SnmpQuery::ask(GlobalBlock& request, bool walking) {
     if (!request)
         return {XltrResult::NoTemplate};
     const uint16_t id = readBlock<tagHPD>(request.handle())->requestId;
@@ -44,7 +44,8 @@ QueryResult SnmpQuery::ask(GlobalBlock& request) {
         return {XltrResult::TimedOut};
     request = std::move(replies_.extract(id).mapped());
     QueryResult answer{readBlock<tagHPD>(request.handle())->result};
-    if (answer.ok() || answer.result == XltrResult::MoreRows)
+    // A walk's block holds the rows read before it ended, whatever ended it.
+    if (answer.ok() || walking)
         answer.rows = decodeRows(request.handle()).value_or(std::vector<Row>());
     return answer;
 }
@@ -60,7 +61,7 @@ QueryResult SnmpQuery::walk(const tagDEVACCESS& device, const std::vector<std::s
     GlobalBlock request = buildRequest(names, RequestTable, targetOf(device));
     QueryResult all{XltrResult::MoreRows};
     while (all.result == XltrResult::MoreRows && all.rows.size() < mostRows) {
-        QueryResult part = ask(request); // The block's index fields say where to go on.
+        QueryResult part = ask(request, true); // The block's index fields say where to go on.
         all.result = part.result == XltrResult::NoSuchName ? XltrResult::Success : part.result;
         std::ranges::move(part.rows, std::back_inserter(all.rows));
     }

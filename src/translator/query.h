@@ -23,13 +23,14 @@ public:
     /// `names` are objects, groups or tables. A get that times out is tried once more, as a walk's step is.
     QueryResult get(const tagDEVACCESS& device, const std::vector<std::string>& names,
                     const tagCOMPLOCATOR& instance = {});
-    /// Every row, however many blocks that takes. A table that the agent lacks has none.
+    /// Every row, however many blocks that takes. A table that the agent lacks has none. A walk that fails
+    /// (a time-out, an agent's error, an answer that does not move on) keeps the rows read before it.
     QueryResult walk(const tagDEVACCESS& device, const std::vector<std::string>& names);
 
 private:
     HpdTarget targetOf(const tagDEVACCESS& device) const;
     /// Gives the block back in `request`.
-    QueryResult ask(GlobalBlock& request);
+    QueryResult ask(GlobalBlock& request, bool walking = false);
 
     bool started_;
     HWND window_;

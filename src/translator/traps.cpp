@@ -39,7 +39,9 @@ tagTRAPITEM findItem(const SnmpMessage& trap, ByteView table) {
 Bytes describe(const SnmpMessage& trap, const tagNETADDR& sender) {
     tagXLTRTRAPHDR header{
         static_cast<uint16_t>(sizeof header + (trap.enterprise.size() + 1) * sizeof(uint16_t)),
-        sender.family == FamilyIpx ? sender : tagNETADDR::fromIp(trap.agentAddress),
+        sender.family == FamilyIpx ? sender
+        : trap.agentAddress        ? tagNETADDR::fromIp(*trap.agentAddress)
+                                   : tagNETADDR{},
         static_cast<uint32_t>(trap.genericTrap), static_cast<uint32_t>(trap.specificTrap), calendarTime()};
     header.community = trap.community;
     ByteWriter writer;

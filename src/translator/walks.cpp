@@ -42,9 +42,10 @@ Ending storeRow(Request& request, tagWALKSTATE& walk, const std::vector<VarBind>
             return endingOf(result);
     }
     // The same question would be asked for ever, and the row is a repeat: of the last one, or of the name
-    // that the first step asked for, which is no row at all.
+    // that the first step asked for, which is no row at all. The table goes on past it unread, unless the
+    // first answer already repeats: then the agent has no row to give.
     if (!advances(request, walk))
-        return XltrResult::Success;
+        return walk.rows > 0 ? XltrResult::NotIncreasing : XltrResult::Success;
     ++walk.rows;
     return goesOn;
 }
@@ -135,7 +136,7 @@ Ending storePackedRows(Request& request, tagWALKSTATE& walk, const std::vector<V
         return goesOn;
     // The same question would be asked for ever, and these rows are repeats, as in a plain walk.
     walk.rows = rowsBefore;
-    return XltrResult::Success;
+    return rowsBefore > 0 ? XltrResult::NotIncreasing : XltrResult::Success;
 }
 
 }

@@ -88,6 +88,22 @@ TEST_F(Hostlink, ABoxIsIdentifiedByItsAnswers) {
                       HasSubstr("For:10.0.0.1. Ret.Code:1102"), Not(HasSubstr("tarmok"))));
 }
 
+TEST_F(Hostlink, ALogThatCannotBeWrittenFailsTheRun) {
+    setSetting(coreIni, "OV HX", "HOSTLINK Log", "1");
+    std::filesystem::create_directory(home.path() / "hostlink.log");
+    addBox("10.0.1.1", advancedHub);
+    start();
+    const TaskId task = findTask("hostlink");
+    int status = -1;
+    ASSERT_TRUE(onTaskEnd(task, [&](int exit) { status = exit; }));
+    EXPECT_THAT(representatives(), ElementsAre("10.0.1.1")) << "the run goes on without its log";
+    for (const HWND window : enumWindows())
+        if (windowTask(window) == task)
+            postMessage(window, WM_CLOSE);
+    runFor(5s);
+    EXPECT_EQ(status, 1);
+}
+
 TEST_F(Hostlink, APeerTakesOverFromARemovedRepresentative) {
     addBox("10.0.1.1", advancedHub); // Before HOSTLINK runs.
     start();

@@ -38,7 +38,7 @@ protected:
         setSetting(coreIni, "poller", "timer", "1000");
         net->tap = [this](const MemoryNetwork::Packet& packet) {
             if (const auto trap = packet.to.port == SnmpTrapPort ? decodeSnmp(packet.data) : std::nullopt)
-                traps[formatIpv4(trap->agentAddress)] += "?UDF"[trap->specificTrap];
+                traps[formatIpv4(trap->agentAddress.value_or(0))] += "?UDF"[trap->specificTrap];
             return true;
         };
     }

@@ -80,7 +80,7 @@ TEST_F(Hostile, AWalkEndsWhereTheAgentStopsMovingOn) {
     device.community = community;
     SnmpQuery query;
     const QueryResult walked = query.walk(device, {"ifDescr"});
-    EXPECT_EQ(walked.result, Result::Success);
+    EXPECT_EQ(walked.result, Result::NotIncreasing) << "the rows after the repeat are not read";
     ASSERT_EQ(walked.rows.size(), 2u);
     EXPECT_EQ(walked.rows[0][0].text() + " " + walked.rows[1][0].text(), "first second");
 

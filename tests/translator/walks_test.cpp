@@ -82,7 +82,7 @@ TEST_F(Walks, PackedRowsAreUnpacked) {
     EXPECT_EQ(countAfter(packedWalk(Operation::PackedRangeWalk, "01 01 00", 99), Result::Success), 1);
     EXPECT_EQ(countAfter(packedWalk(Operation::PackedWalk, "00 00 00", 13), Result::MoreRows), 0);
     agent.set("1.3.9.1.3=octets:0105060A000003");
-    EXPECT_EQ(countAfter(packedWalk(Operation::PackedWalk, "00 00 00", 9999), Result::Success), 2)
+    EXPECT_EQ(countAfter(packedWalk(Operation::PackedWalk, "00 00 00", 9999), Result::NotIncreasing), 2)
         << "no advance";
     agent.set("1.3.9.1.1=octets:0101020A000001-FF");
     EXPECT_EQ(countAfter(packedWalk(Operation::PackedWalk, "00 00 00", 99), Result::ValueCut), 1);

@@ -21,22 +21,30 @@ GlobalBlock readNodes(const tagDEVACCESS& hub) {
     SnmpQuery query;
     QueryResult nodes = query.walk(
         hub, {"kxEnetNodeSlotIndex", "kxEnetNodePortIndex", "kxEnetNodeMacAddress", "kxEnetNodeStatus"});
-    std::multimap<MacAddress, tagNETADDR> addresses;
-    if (nodes.ok() && nodes.rows.empty())
+    const bool ethernet = !nodes.rows.empty();
+    if (nodes.ok() && !ethernet)
         nodes = query.walk(hub, {"kxTrNodeSlotIndex", "kxTrNodePortIndex", "kxTrNodeMacAddress"});
-    else if (nodes.ok())
-        for (const Row& row : query.walk(hub, {"kxEnetHostMacAddress", "kxEnetHostNetAddress"}).rows)
+    // The stations that a broken-off table gave still get their addresses.
+    bool whole = nodes.ok();
+    std::multimap<MacAddress, tagNETADDR> addresses;
+    if (ethernet) {
+        const QueryResult hosts = query.walk(hub, {"kxEnetHostMacAddress", "kxEnetHostNetAddress"});
+        whole = whole && hosts.ok();
+        for (const Row& row : hosts.rows)
             addresses.emplace(row[0].mac(), row[1].address());
-    if (!nodes.ok() || nodes.rows.empty())
+    }
+    // A hub that gave no station at all has no data, whether its table is empty or could not be read.
+    if (nodes.rows.empty())
         return GlobalBlock();
 
+    // A table that broke off still gives the stations read before, and says that there were more.
     std::vector<NodeRecord> records;
     for (const Row& row : nodes.rows) {
         NodeRecord& record = records.emplace_back(recordOf(row));
         for (auto [host, end] = addresses.equal_range(record.header.mac); host != end; ++host)
             record.keys.push_back(host->second);
     }
-    return packNodeData(records);
+    return packNodeData(records, !whole);
 }
 
 }

@@ -25,15 +25,33 @@ private:
     HWND frame_;
 };
 
-LRESULT handleList(HWND frame, const MSG& msg) {
+/// The list lays all of its rows out again each time a row becomes current, so a line that asks for that
+/// only marks its row, and the newest marked row becomes current a few times a second.
+constexpr uint16_t currentRowTimer = 1;
+constexpr Millis currentRowPeriod = 250ms;
+
+struct ListState {
+    std::optional<int> dueRow;
+};
+
+LRESULT handleList(HWND frame, const std::shared_ptr<ListState>& state, const MSG& msg) {
     if (msg.message == LB_ADDSTRING)
         return ui::listCount(frame, ScandeskList) < mostLines
                    ? ui::addListItem(frame, ScandeskList, trim(fromLParam<const char>(msg.lParam)))
                    : LB_ERRSPACE;
-    if (msg.message == LB_DELETESTRING)
+    if (msg.message == LB_DELETESTRING) {
         ui::removeListItem(frame, ScandeskList, msg.wParam);
-    else if (msg.message == LB_SETCURSEL)
-        ui::selectListItem(frame, ScandeskList, msg.wParam);
+        if (state->dueRow && *state->dueRow >= static_cast<int>(msg.wParam))
+            *state->dueRow = std::max(*state->dueRow - 1, 0);
+    } else if (msg.message == LB_SETCURSEL) {
+        const bool timerRuns = std::exchange(state->dueRow, static_cast<int>(msg.wParam)).has_value();
+        if (!timerRuns)
+            setTimer(msg.hwnd, currentRowTimer, currentRowPeriod, [frame, state, list = msg.hwnd] {
+                killTimer(list, currentRowTimer);
+                if (const auto row = std::exchange(state->dueRow, std::nullopt))
+                    ui::selectListItem(frame, ScandeskList, *row);
+            });
+    }
     return 0;
 }
 
@@ -41,7 +59,8 @@ LRESULT handleList(HWND frame, const MSG& msg) {
 
 StatusPanel::StatusPanel(HWND frame)
     : frame_(frame), status_(createWindow({"Static", "", nullptr, frame, true})),
-      list_(createWindow({"ListBox", "", std::bind_front(handleList, frame), frame, true})) {
+      list_(createWindow(
+          {"ListBox", "", std::bind_front(handleList, frame, std::make_shared<ListState>()), frame, true})) {
     setWindowView(status_, std::make_unique<StatusLine>(frame));
 }
 

@@ -63,6 +63,7 @@ bool Companions::bStartKardel(const tagNETADDR& address) {
         return false;
     kardel_ = winExec(
         fmt::format("kardel -n{} -c{:x} -i{:x},{}", address.text(), context_.window, KARDEL_RTN_MSG, 0));
+    kardelAnswered_ = false;
     if (started(kardel_))
         return true;
     context_.runFails();
@@ -79,6 +80,8 @@ void Companions::closeKardel() {
 void Companions::onKardelWatch() {
     if ((kardelElapsed_ += kardelPeriod) <= kardelPeriod)
         return;
+    if (started(kardel_) && !kardelAnswered_ && currentSwitch_ < results_.switches().size())
+        context_.reportFailure(fmt::format(text::switchesUnread, results_.switches()[currentSwitch_].text()));
     closeKardel();
     kardelElapsed_ = 0ms;
     if (++currentSwitch_ < results_.switches().size()) {
@@ -91,6 +94,10 @@ void Companions::onKardelWatch() {
 
 void Companions::onKardelReply(HGLOBAL reply, HWND kardel) {
     outputDebugString(fmt::format("Msg returned from kardel: {}.", kardel));
+    kardelAnswered_ = true;
+    // kardel gives no table for a switch whose table it could not read whole.
+    if (reply == 0 && currentSwitch_ < results_.switches().size())
+        context_.reportFailure(fmt::format(text::switchesUnread, results_.switches()[currentSwitch_].text()));
     results_.bStoreKardelSwitches(reply);
     postMessage(kardel, WM_CLOSE);
 }

@@ -28,6 +28,7 @@ private:
     Results& results_;
     HWND tressanWindow_ = 0;
     HINSTANCE kardel_ = 0;
+    bool kardelAnswered_ = false; ///< For the switch that kardel runs for now.
     size_t currentSwitch_ = 0;
     Millis kardelElapsed_{};
 };

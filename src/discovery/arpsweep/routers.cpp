@@ -70,7 +70,8 @@ void Sweep::onInterfaceReply(Router& router, const tagHPD& header, ByteView repl
     const bool cutShort = !hasRows(header) && (router.askFrom || !interfaces.empty());
     router.askFrom.reset();
     router.state = hasRows(header) || cutShort ? State::Known : State::Failed;
-    context_.report(ToList | ToLog | ToTitle, router.state == State::Known
+    context_.report(ToList | ToLog | ToTitle, cutShort ? fmt::format(text::interfacesCut, address)
+                                              : router.state == State::Known
                                                   ? "Interface Response For:" + address + " Success"
                                                   : fmt::format(text::interfacesFailed, address));
     reportInterfaces();

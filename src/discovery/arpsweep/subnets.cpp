@@ -100,16 +100,16 @@ void Sweep::bSendArpTableRequest(Subnet& subnet) {
     reportUnread(subnet);
 }
 
-/// Once, for a subnet whose table no router gave whole although some router was asked for it.
+/// Once, for a subnet whose table no router gave whole, or that no router could be asked for.
 void Sweep::reportUnread(Subnet& subnet) {
     const auto rows = std::exchange(subnet.cutShortAfter, std::nullopt);
     const bool unanswered = std::exchange(subnet.unanswered, false);
-    if (subnet.readWhole)
-        return;
-    if (rows)
+    if (rows && !(subnet.wholeRows >= rows))
         context_.reportFailure(fmt::format(text::subnetCut, subnet.address.text(), *rows));
-    else if (unanswered)
+    else if (unanswered && !subnet.wholeRows)
         context_.reportFailure(fmt::format(text::subnetUnread, subnet.address.text()));
+    else if (subnet.routersAsked.empty() && !std::exchange(subnet.failureSaid, true))
+        context_.reportFailure(fmt::format(text::subnetNoRouter, subnet.address.text()));
 }
 
 void Sweep::onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply) {
@@ -133,7 +133,8 @@ void Sweep::onArpReply(Subnet& subnet, const tagHPD& header, ByteView reply) {
     // that never answered, but its rows are kept.
     const bool cutShort = !hasRows(header) && (subnet.askFrom || rows.count > 0);
     const bool tableRead = hasRows(header) || cutShort;
-    subnet.readWhole = subnet.readWhole || (tableRead && !cutShort);
+    if (tableRead && !cutShort)
+        subnet.wholeRows = std::max(subnet.wholeRows.value_or(0), subnet.rowsFromRouter);
     subnet.unanswered = subnet.unanswered || !tableRead;
     if (tableRead) {
         if (cutShort)

@@ -51,11 +51,13 @@ struct Subnet {
     int translationTableTries = 0;
     std::optional<Ipv4> askFrom = {}; ///< After a full block: where the router's table goes on.
     size_t rowsFromRouter = 0;
-    /// Once a router gives the table whole, no other router's failure counts against it.
-    bool readWhole = false;
+    /// The most rows of a router that gave the table whole. It makes up for a router's table cut short after
+    /// no more rows than that, not for one that held more.
+    std::optional<size_t> wholeRows = {};
     /// The rows that a router gave before its table broke off.
     std::optional<size_t> cutShortAfter = {};
-    bool unanswered = false; ///< A router asked for the table gave none of it.
+    bool unanswered = false;  ///< A router asked for the table gave none of it.
+    bool failureSaid = false; ///< Said once, for a subnet that no router could be asked for.
     uint16_t requestId = 0;
     std::vector<tagARPDEVICE> devices = {};
     std::optional<Millis> lastActivity = {};

@@ -33,8 +33,12 @@ constexpr std::string_view tableRows = "Subnet:{}, Router:{}, Table:{}, Rows:{}"
 constexpr std::string_view tableCut = "Subnet:{}, Router:{}, Table:{}, cut short after {} rows";     // no id
 constexpr std::string_view subnetCut = "The table of subnet {} was cut short after {} rows";         // no id
 constexpr std::string_view subnetUnread = "The table of subnet {} could not be read";                // no id
-constexpr std::string_view determining = "Determining Device Types For Subnet:{}";                   // 2026
-constexpr std::string_view updatingSuite = "Updating Quandrix Database With subnet:{} devices";      // 2027
-constexpr std::string_view updatingPlatform = "Updating Platform Database With subnet:{} devices";   // 2028
+constexpr std::string_view subnetNoRouter =
+    "The table of subnet {} could not be read: no router that answered has an interface in it";     // no id
+constexpr std::string_view interfacesCut = "Interface Response For:{} Cut Short";                   // no id
+constexpr std::string_view switchesUnread = "The table of switches of switch {} could not be read"; // no id
+constexpr std::string_view determining = "Determining Device Types For Subnet:{}";                  // 2026
+constexpr std::string_view updatingSuite = "Updating Quandrix Database With subnet:{} devices";     // 2027
+constexpr std::string_view updatingPlatform = "Updating Platform Database With subnet:{} devices";  // 2028
 
 }

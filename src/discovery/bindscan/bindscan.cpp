@@ -46,8 +46,10 @@ public:
 
     int run() {
         const Failure failure = start();
-        if (!failure)
-            return runMessageLoop();
+        if (!failure) {
+            const int status = runMessageLoop();
+            return status != 0 || server_.logRefused() ? 1 : 0;
+        }
         if (boxes_)
             messageBox(0, std::string(*failure), std::string(texts::errorCaption));
         else

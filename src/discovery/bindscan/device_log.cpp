@@ -25,7 +25,7 @@ std::string deviceLine(std::string_view format, const tagDISCDEVICE& record) {
 void DeviceLog::open(std::string path) {
     path_ = std::move(path);
     if (!path_.empty() && !replaceFile(path_, ""))
-        printError(fmt::format("bindscan: the device log {} cannot be written\n", path_));
+        refuse();
 }
 
 void DeviceLog::plain(std::string_view text) const {
@@ -47,8 +47,13 @@ void DeviceLog::server(std::string_view format, std::string_view name) const {
 }
 
 void DeviceLog::write(std::string_view entry) const {
-    if (!path_.empty())
-        appendFile(path_, toTextMode(entry));
+    if (!path_.empty() && !appendFile(path_, toTextMode(entry)))
+        refuse();
+}
+
+void DeviceLog::refuse() const {
+    if (!std::exchange(refused_, true))
+        printError(fmt::format("bindscan: the device log {} cannot be written\n", path_));
 }
 
 }

@@ -19,6 +19,8 @@ public:
     [[nodiscard]] Failure Start(const std::string& inputFile);
     /// Safe from inside the client's callback: the memory goes only with the object.
     void stop();
+    /// The device log refused a line: the run lost what it found.
+    bool logRefused() const { return run_.log.refused(); }
 
 private:
     LRESULT handle(const MSG& msg);

@@ -40,13 +40,24 @@ bool NodeScan::fail(std::string_view text, std::string_view caption) {
     return false;
 }
 
-void NodeScan::say(int outputs, std::string_view text) const {
+/// The run goes on with the next hub, and fails.
+void NodeScan::warn(std::string_view text) {
+    failed_ = true;
+    say(Shown | Logged, text);
+    printError(fmt::format("nodescan: {}{}\n",
+                           current_ < hubs_.size() ? hubs_[current_].address.text() + ": " : "", text));
+}
+
+void NodeScan::say(int outputs, std::string_view text) {
     const std::string hub = current_ < hubs_.size() ? hubs_[current_].address.text() + " " : "";
     const std::string line = fmt::format("{} {}{}", formatTime("%H:%M:%S"), hub, text);
     if (outputs & Shown)
         ui::setItemText(window_, nodescanStatusLine, line);
-    if (outputs & Logged && options_.log)
-        appendFile(logFile, line + "\r\n");
+    if (outputs & Logged && options_.log && !appendFile(logFile, line + "\r\n") &&
+        !std::exchange(logRefused_, true)) {
+        failed_ = true;
+        printError(fmt::format("nodescan: could not write {}\n", logFile));
+    }
 }
 
 bool NodeScan::readHubList() {
@@ -140,8 +151,16 @@ void NodeScan::onNodeData(const ServerReply& reply) {
         for (size_t later = current_ + 1; later < hubs_.size(); ++later)
             hubs_[later].done =
                 hubs_[later].done || std::ranges::count(station.keys, hubs_[later].address) > 0;
-    if (!data || bDecomposeMap_(hubBlock_.handle(), data.handle()) != 1) {
-        say(Logged, data ? "NodDecom Fail" : "no valid data from NTS, Skip NodDecom");
+    const bool cutShort = data && isNodeDataCutShort(data.handle());
+    if (cutShort) // The stations read before the break are still stored.
+        warn(fmt::format("The station tables of the hub were cut short after {} stations",
+                         unpackNodeData(data.handle()).size()));
+    if (!data) {
+        say(Logged, "no valid data from NTS, Skip NodDecom");
+        return nextHub();
+    }
+    if (bDecomposeMap_(hubBlock_.handle(), data.handle()) != 1) {
+        warn("NodDecom Fail: the stations could not be stored");
         return nextHub();
     }
     nodeData_ = std::move(data);
@@ -156,7 +175,7 @@ void NodeScan::giveUpOnNodetap() {
         if (windowTask(window) == nodetap_)
             postMessage(window, WM_CLOSE);
     nodetap_ = 0;
-    say(Logged, "no valid data from NTS, Skip NodDecom");
+    warn("no valid data from NTS, Skip NodDecom: NODETAP gave no answer within 3 minutes");
     nextHub();
 }
 

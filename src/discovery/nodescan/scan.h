@@ -36,7 +36,8 @@ private:
 
     bool readHubList();
     bool fail(std::string_view text, std::string_view caption);
-    void say(int outputs, std::string_view text) const;
+    void say(int outputs, std::string_view text);
+    void warn(std::string_view text);
     void askCurrentHub();
     void nextHub();
     bool startNodetap(const Oid& sysObjectId);
@@ -58,6 +59,7 @@ private:
     unsigned timeouts_ = 0; ///< In a row.
     int ticks_ = 0;
     bool failed_ = false;
+    bool logRefused_ = false; ///< Said once.
 };
 
 }

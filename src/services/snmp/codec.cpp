@@ -151,6 +151,11 @@ public:
         return ok_ ? ByteSpan(start, length) : ByteSpan();
     }
     Decoder nested(SnmpTag tag = sequenceTag) { return {content(tag), ok_}; }
+    /// None for an address of another length than four bytes, rather than one that passes for 0.0.0.0.
+    std::optional<Ipv4> ipAddress() {
+        const ByteSpan bytes = content(SnmpTag::IpAddress);
+        return bytes.size() == sizeof(Ipv4) ? std::optional(ByteReader(bytes).u32Be()) : std::nullopt;
+    }
 
     int32_t integer() {
         long value = 0;
@@ -166,7 +171,16 @@ public:
         });
         return static_cast<uint32_t>(value);
     }
+    /// The library keeps the low bits of a sub-identifier wider than its own words, and reads an empty
+    /// identifier as 0, so both are judged here first: one that does not fit 32 bits fails the decoding, and
+    /// an empty one has no sub-identifier.
     Oid objectId() {
+        const ByteView encoded = objectIdContent();
+        if (!ok_ || encoded.empty()) {
+            if (ok_)
+                std::ignore = content(SnmpTag::ObjectId);
+            return Oid();
+        }
         oid wide[longestOid + 1];
         size_t count = longestOid;
         parse(SnmpTag::ObjectId, [&](size_t* left, u_char* tag) {
@@ -210,6 +224,24 @@ public:
     }
 
 private:
+    /// The content of the next item, an identifier whose every sub-identifier fits 32 bits; it stays unread.
+    ByteView objectIdContent() {
+        if (!expect(SnmpTag::ObjectId))
+            return {};
+        size_t length = range_.size();
+        u_char ignored;
+        const u_char* const start = asn_parse_header(range_.data(), &length, &ignored);
+        ok_ = start && holds(range_, start - range_.data(), length);
+        const ByteView encoded = ok_ ? ByteView(start, length) : ByteView();
+        uint64_t subIdentifier = 0;
+        for (const uint8_t byte : encoded) {
+            subIdentifier = subIdentifier << 7 | (byte & 0x7F);
+            ok_ = ok_ && subIdentifier <= UINT32_MAX;
+            if ((byte & 0x80) == 0)
+                subIdentifier = 0;
+        }
+        return ok_ ? encoded : ByteView();
+    }
     bool expect(SnmpTag tag) { return ok_ = more() && nextTag() == tag; }
     void advance(const u_char* next) {
         ok_ = next && next <= range_.data() + range_.size();
@@ -236,7 +268,7 @@ void encodePduHead(Encoder& pdu, const SnmpMessage& message) {
     pdu.unsignedNumber(SnmpTag::TimeTicks, message.timeStamp);
     pdu.integer(message.specificTrap);
     pdu.integer(message.genericTrap);
-    pdu.value(SnmpValue::ipAddress(message.agentAddress));
+    pdu.value(SnmpValue::ipAddress(message.agentAddress.value_or(0)));
     pdu.objectId(message.enterprise);
 }
 
@@ -247,7 +279,7 @@ void decodePduHead(Decoder& pdu, SnmpMessage& message) {
         return;
     }
     message.enterprise = pdu.objectId();
-    message.agentAddress = ByteReader(pdu.content(SnmpTag::IpAddress)).u32Be();
+    message.agentAddress = pdu.ipAddress();
     message.genericTrap = static_cast<int32_t>(pdu.ownNumber(SnmpTag::Integer));
     message.specificTrap = static_cast<int32_t>(pdu.ownNumber(SnmpTag::Integer));
     message.timeStamp = static_cast<uint32_t>(pdu.ownNumber(SnmpTag::TimeTicks));

@@ -83,7 +83,7 @@ struct SnmpMessage {
     int32_t errorIndex = 0;
     // Traps:
     Oid enterprise;
-    Ipv4 agentAddress = 0;
+    std::optional<Ipv4> agentAddress = 0; ///< None when the trap's address is not four bytes long.
     int32_t genericTrap = 0;
     int32_t specificTrap = 0;
     uint32_t timeStamp = 0;

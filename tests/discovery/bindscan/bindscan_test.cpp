@@ -8,7 +8,9 @@
 #include "shared/discovery_results.h"
 #include "support/fixture.h"
 
+#include <csignal>
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 namespace norvessa::test {
 namespace {
@@ -207,6 +209,26 @@ TEST_F(Bindscan, AnswersComeInBlocksAndAFailedRequestIsPassedOver) {
     removeFile("netware.txt");
     EXPECT_THAT(found(everything), IsEmpty());
     EXPECT_THAT(log(), HasSubstr("Config Init Failed\n"));
+}
+
+TEST_F(Bindscan, ADeviceLogThatCannotGrowFailsTheRun) {
+    // No file of the process may grow while the run lasts: the log is emptied, and every line is refused.
+    rlimit before, none;
+    getrlimit(RLIMIT_FSIZE, &before);
+    none = {0, before.rlim_max};
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_TRUE(replaceFile("my-config.ini", "[IPXDiscoveryList]\n" + everything));
+    setrlimit(RLIMIT_FSIZE, &none);
+    const std::string line = fmt::format("bindscan -fmy-config.ini -c{} -k7 -g0", client);
+    ASSERT_EQ(UISPAWNAPPLICATION(line.c_str(), SW_HIDE, &instance, &task, &window), 1);
+    int status = -1;
+    ASSERT_TRUE(onTaskEnd(task, [&](int exit) { status = exit; }));
+    const bool ended = ends();
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(log(), "");
+    EXPECT_EQ(records.size(), 19u) << "what was found still reaches the client";
 }
 
 TEST_F(Bindscan, BoxesAreShownUnlessTurnedOff) {

@@ -85,7 +85,11 @@ TEST_F(Arpsweep, TheTranslationTableIsTriedThriceAndThenTheNextRouter) {
     ASSERT_TRUE(replaceFile("list",
                             "[Routers]\nTotal Routers=3\nRouter1=10.0.1.253\nRouter2=1:1\nRouter3=10.9.9.9\n"
                             "[Subnets]\nTotal Subnets=2\nSubnet1=10.0.1.0\nSubnet2=10.7.7.0\n"));
-    EXPECT_EQ(runProgram("arpsweep -flist -g0"), 0);
+    // No router has an interface in 10.7.7.0, so nothing of it is read.
+    EXPECT_EQ(runProgram("arpsweep -flist -g0"), 1);
+    EXPECT_THAT(log(),
+                HasSubstr("The table of subnet 10.7.7.0 could not be read: no router that answered has "
+                          "an interface in it\n"));
     std::string requests;
     for (const std::string& line : split(log(), '\n'))
         requests += line.starts_with("Req.") ? line.substr(line.find("):") + 2, 20).substr(0, 4) +
@@ -108,6 +112,39 @@ TEST_F(Arpsweep, TressanFindsARoutersCommunityAndKardelASwitchsNeighbours) {
     EXPECT_EQ(attribute("10.0.1.251", DA_CLASS), "SWITCH");
     EXPECT_EQ(agentFlagOnPlatform("10.0.1.251"), AgentOrdinary);
     EXPECT_EQ(findTask("kardel") + findTask("tressan"), 0);
+}
+
+TEST_F(Arpsweep, ASubnetOrSwitchTableThatIsNeverReadFailsTheRun) {
+    simnet::Device& router = addRouter("10.9.9.9");
+    simnet::FlatNetwork(
+        "segment 10.0.1.1\nhub 10.0.1.1\nswitch 10.0.1.250\nswitch 10.0.1.251\nswitch 10.0.1.252")
+        .publish(agents);
+    addBehind(router, "10.0.1.250", "");
+    // The switch stops answering after the first row of its table of switches.
+    size_t steps = 0;
+    agents[address("10.0.1.250")].intercept = [&](const SnmpMessage& request, SnmpMessage&) {
+        return !startsWith(request.bindings.at(0).name, simnet::oidOf("kxSwitchAddr")) || ++steps <= 1;
+    };
+    EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
+    EXPECT_THAT(log(), HasSubstr("The table of switches of switch 10.0.1.250 could not be read\n"));
+    EXPECT_EQ(attribute("10.0.1.251", DA_CLASS), "(missing)");
+    // A kardel that never answers loses the table as well.
+    registerProgram({"kardel", [](const Launch&) {
+                         const HWND window = createWindow({"Stuck"});
+                         return pumpUntil([=] { return !isWindow(window); }) ? 0 : 1;
+                     }});
+    EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
+    EXPECT_THAT(log(), HasSubstr("The table of switches of switch 10.0.1.250 could not be read\n"));
+
+    // The only router never answers; or it answers, but has no interface in the subnet.
+    for (const char* subnet : {"10.0.1.0", "10.0.7.0"}) {
+        SCOPED_TRACE(subnet);
+        router.setSilent(std::string_view(subnet) == "10.0.1.0");
+        EXPECT_EQ(runProgram(fmt::format("arpsweep -n{} -R10.9.9.9 -g0", subnet)), 1);
+        EXPECT_THAT(log(), HasSubstr(fmt::format("The table of subnet {} could not be read: no router that "
+                                                 "answered has an interface in it\n",
+                                                 subnet)));
+    }
 }
 
 TEST_F(Arpsweep, ARouterListThatCannotBeWrittenForTressanFailsTheRun) {
@@ -145,7 +182,7 @@ TEST_F(Arpsweep, AFullSubnetIsFoundWholeAndEveryLossyRunEnds) {
     for (int round = 0; round < 20; ++round) {
         const int status = runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0");
         ASSERT_EQ(status, contains(log(), "The table of subnet 10.0.1.0 ") ? 1 : 0);
-        ASSERT_EQ(runProgram("nodescan -g0"), 0);
+        ASSERT_LE(runProgram("nodescan -g0"), 1); // A station table that a loss cuts short fails it.
     }
 }
 
@@ -192,6 +229,8 @@ TEST_F(Arpsweep, AnInterfaceTableLargerThanABlockIsReadOnAndOneCutShortFailsTheR
                                               cutAfter)),
                   cut);
         EXPECT_EQ(contains(readTextFile("arpsweep.ini").value_or(""), "Total Devices=1\n"), !cut);
+        EXPECT_THAT(log(), HasSubstr(cut ? "Interface Response For:10.9.9.9 Cut Short\n"
+                                         : "Interface Response For:10.9.9.9 Success\n"));
     }
 }
 
@@ -455,10 +494,14 @@ TEST_F(RealArpsweep, ATableLargerThanABlockIsReadWhole) {
 }
 
 /// Passes datagrams between ARPSWEEP and a router's agent, but only the first steps of a walk of the ARP
-/// table: a step asked after those goes unanswered, as from a router that stops answering there.
+/// table: a step asked after those goes unanswered, as from a router that stops answering there, or is
+/// answered with the very names that it asked for, as from an agent whose table stops moving on, or with
+/// noSuchName, as from a router whose table ends there.
 class CuttingRelay {
 public:
-    CuttingRelay(Ipv4 front, Ipv4 agent, size_t steps) : agent_(socketAddress(agent)), steps_(steps) {
+    enum Cut { Silent, Repeats, Ends };
+    CuttingRelay(Ipv4 front, Ipv4 agent, size_t steps, Cut cut = Silent)
+        : agent_(socketAddress(agent)), steps_(steps), cut_(cut) {
         const sockaddr_in bound = socketAddress(front);
         if (front_ < 0 || back_ < 0 ||
             ::bind(front_, reinterpret_cast<const sockaddr*>(&bound), sizeof bound) != 0)
@@ -471,21 +514,23 @@ public:
 
     /// Relays until the process has ended; its exit status.
     int serve(Process& process) {
-        sockaddr_in client{};
-        while (process.running()) {
-            pollfd sockets[] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
-            if (::poll(sockets, 2, 10) <= 0)
-                continue;
-            if (sockets[0].revents & POLLIN) {
-                socklen_t length = sizeof client;
-                const Bytes datagram = receive(front_, &client, &length);
-                if (passes(datagram))
-                    send(back_, datagram, agent_);
-            }
-            if (sockets[1].revents & POLLIN)
-                send(front_, receive(back_, nullptr, nullptr), client);
-        }
+        while (process.running())
+            relay();
         return process.wait();
+    }
+    /// Relays what came within 10 ms.
+    void relay() {
+        pollfd sockets[] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
+        if (::poll(sockets, 2, 10) <= 0)
+            return;
+        if (sockets[0].revents & POLLIN) {
+            socklen_t length = sizeof client_;
+            const Bytes datagram = receive(front_, &client_, &length);
+            if (passes(datagram))
+                send(back_, datagram, agent_);
+        }
+        if (sockets[1].revents & POLLIN)
+            send(front_, rewrite(receive(back_, nullptr, nullptr)), client_);
     }
 
 private:
@@ -510,17 +555,34 @@ private:
             !startsWith(message->bindings.front().name, simnet::oidOf("ipNetToMediaIfIndex")))
             return true;
         const Oid& step = message->bindings.front().name;
-        if (!passed_.contains(step) && passed_.size() == steps_)
-            return false;
+        if (!passed_.contains(step) && passed_.size() == steps_) {
+            if (cut_ != Silent)
+                repeated_[message->requestId] = message->bindings;
+            return cut_ != Silent;
+        }
         passed_.insert(step);
         return true;
     }
+    Bytes rewrite(const Bytes& datagram) const {
+        auto message = decodeSnmp(datagram);
+        const auto asked = message ? repeated_.find(message->requestId) : repeated_.end();
+        if (asked == repeated_.end() || asked->second.size() != message->bindings.size())
+            return datagram;
+        for (size_t i = 0; i < asked->second.size(); ++i)
+            message->bindings[i].name = asked->second[i].name;
+        if (cut_ == Ends)
+            std::tie(message->errorStatus, message->errorIndex) = std::pair(ErrorNoSuchName, 1);
+        return encodeSnmp(*message).value_or(datagram);
+    }
 
+    sockaddr_in client_{};
     int front_ = ::socket(AF_INET, SOCK_DGRAM, 0);
     int back_ = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in agent_;
     size_t steps_;
+    Cut cut_;
     std::set<Oid> passed_;
+    std::map<int32_t, std::vector<VarBind>> repeated_;
 };
 
 TEST_F(RealArpsweep, ATableCutShortFailsTheRunUnlessAnotherRouterGivesItWhole) {
@@ -561,6 +623,38 @@ TEST_F(RealArpsweep, ATableCutShortFailsTheRunUnlessAnotherRouterGivesItWhole) {
     }
     EXPECT_THAT(log(), HasSubstr("Subnet:10.0.0.0, Router:127.0.0.2, Table:IP, Rows:400\n"));
     EXPECT_EQ(stored().size(), 400u);
+}
+
+TEST_F(RealArpsweep, ATableThatStopsMovingOnIsCutShortAndOnlyAWholeTableAsLongClearsIt) {
+    setSetting(coreIni, "Hub Discovery", "Default TimeOut", "1");
+    addFullSubnet();
+    const Snmpd router;
+    // 127.0.0.3 repeats row 300's name where row 301 should be; the second router is a relay of the same
+    // agent that gives one row only (the whole table of a router that knows less), or all 400.
+    for (const auto& [secondSteps, status, devices] :
+         {std::tuple(size_t{0}, 1, 300), {size_t{1}, 1, 300}, {size_t{1000}, 0, 400}}) {
+        SCOPED_TRACE(fmt::format("second router: {} steps", secondSteps));
+        const std::string list = secondSteps == 0
+                                     ? std::string()
+                                     : "[Routers]\nTotal Routers=2\nRouter1=127.0.0.3\nRouter2=127.0.0.4\n";
+        ASSERT_TRUE(replaceFile("list", list));
+        CuttingRelay relay(address("127.0.0.3").ip(), address("127.0.0.2").ip(), 300, CuttingRelay::Repeats);
+        CuttingRelay second(address("127.0.0.4").ip(), address("127.0.0.2").ip(), secondSteps,
+                            CuttingRelay::Ends);
+        Process sweep(arpsweepCommand({"-n10.0.0.0", list.empty() ? "-R127.0.0.3" : "-flist"}),
+                      {{"NORVESSA_HOME", home.path()}}, home.path());
+        while (sweep.running()) {
+            relay.relay();
+            second.relay();
+        }
+        EXPECT_EQ(sweep.wait(), status) << sweep.errors();
+        EXPECT_THAT(log(),
+                    HasSubstr("Subnet:10.0.0.0, Router:127.0.0.3, Table:IP, cut short after 300 rows\n"));
+        EXPECT_EQ(contains(sweep.errors(), "The table of subnet 10.0.0.0 was cut short after 300 rows"),
+                  status == 1);
+        EXPECT_THAT(readTextFile("arpsweep.ini").value_or(""),
+                    HasSubstr(fmt::format("[10.0.0.0]\nTotal Devices={}\n", devices)));
+    }
 }
 
 TEST_F(RealArpsweep, ASwitchThatThePlatformRefusesFailsTheRun) {

@@ -1,6 +1,7 @@
 // NODESCAN with NODETAP, STATNDB and whoscan.
 #include "discovery/ip/discovery_fixture.h"
 #include "simnet/hubs.h"
+#include "support/databases.h"
 
 namespace norvessa::test {
 namespace {
@@ -64,13 +65,66 @@ TEST_F(Nodescan, AStationKnownByItsMacAloneLeavesTheRecordOfItsAddressInPlace) {
     EXPECT_TRUE(vGetDevAttr(db, atAddress, DA_MACADDR, stored) && stored == station.mac);
 }
 
+TEST_F(Nodescan, StationTablesThatBreakOffOrAreRefusedFailTheRunAndKeepWhatWasRead) {
+    // Each hub's agent breaks off its station table or its host table after some steps: silent, or with
+    // genErr. The hubs of earlier rounds stay, and break off the same way again.
+    const struct {
+        const char* column;
+        size_t steps;
+        int32_t error;
+        std::pair<size_t, size_t> stored; ///< Stations with their MAC address, and with their address.
+    } cases[] = {
+        {"kxEnetNodeSlotIndex", 9, ErrorNone, {9, 9}},
+        {"kxEnetNodeSlotIndex", 10, ErrorGeneral, {10, 10}},
+        {"kxEnetHostMacAddress", 10, ErrorNone, {30, 10}},
+    };
+    std::vector<simnet::Device*> hubs;
+    for (uint8_t round = 1; const auto& [column, steps, error, stored] : cases) {
+        SCOPED_TRACE(fmt::format("{} after {}", column, steps));
+        std::vector<simnet::Station> stations;
+        for (uint8_t i = 0; i < 30; ++i)
+            stations.push_back(
+                {2, i, {2, 0, 0, 0, round, i}, address(fmt::format("10.0.{}.{}", round, 100 + i))});
+        simnet::Device& hub = *hubs.emplace_back(&addHub(fmt::format("10.0.{}.1", round++)));
+        fillHub(hub, "M3E", "hub", stations);
+        auto seen = std::make_shared<size_t>(0);
+        hub.intercept = [=, column = column, steps = steps, error = error](const SnmpMessage& request,
+                                                                           SnmpMessage& answer) {
+            if (!startsWith(request.bindings.at(0).name, simnet::oidOf(column)) || ++*seen <= steps)
+                return true;
+            answer.errorStatus = error;
+            return error != ErrorNone;
+        };
+        EXPECT_EQ(runProgram("nodescan -g0 -log"), 1);
+        size_t macs = 0, addresses = 0;
+        const DevDb db;
+        for (const simnet::Station& station : stations) {
+            macs += bFindDevByMac(db, station.mac);
+            addresses += bHasDevNetAddr(db, station.address);
+        }
+        EXPECT_EQ(std::pair(macs, addresses), stored);
+        EXPECT_THAT(log(),
+                    testing::HasSubstr(fmt::format(
+                        "{0} The station tables of the hub were cut short after {1} stations\n{0} segment "
+                        "discovered\n",
+                        hub.address.text(), stored.first)));
+    }
+
+    for (simnet::Device* hub : hubs)
+        hub->intercept = nullptr;
+    const HeldDatabase writer("devices.db");
+    ASSERT_TRUE(writer.held());
+    EXPECT_EQ(runProgram("nodescan -g0 -log"), 1);
+    EXPECT_THAT(log(), testing::HasSubstr("10.0.1.1 NodDecom Fail: the stations could not be stored\n"));
+}
+
 TEST_F(Nodescan, AServerThatNeverReportsIsGivenUpAfterThreeMinutes) {
     registerProgram({"nodetap", [](const Launch&) {
                          const HWND window = createWindow({"Stuck"});
                          return pumpUntil([=] { return !isWindow(window); }) ? 0 : 1;
                      }});
     fillHub(addHub("10.0.1.1"), "M3E", "hub", {});
-    EXPECT_EQ(runProgram("nodescan -g0 -log"), 0);
+    EXPECT_EQ(runProgram("nodescan -g0 -log"), 1) << "the hub's stations are lost";
     EXPECT_THAT(log(), testing::StartsWith("10.0.1.1 no valid data from NTS"));
     EXPECT_FALSE(IniFile("segnodes.ini").find("DECOM", "NodesNumber"));
     settle();

@@ -1,6 +1,9 @@
 // SNMP messages against bytes written by hand.
 #include "services/snmp/codec.h"
 #include "support/fixture.h"
+#include "support/hand_ber.h"
+
+#include <fmt/format.h>
 
 namespace norvessa::test {
 namespace {
@@ -49,6 +52,41 @@ TEST(Codec, EncodesATrapAndLengthsOfOneTwoAndThreeBytes) {
                                     "30 82 01 33 06012B 04 82 01 2C",
                                     300));
     EXPECT_FALSE(withText(65507));
+}
+
+/// A GetResponse with one binding: 1.3.6.1.4.1 and a sub-identifier encoded as given, with a NULL value.
+Bytes answerFor(std::string_view lastSubIdentifier) {
+    const Bytes name = joined({hex("2B 06 01 04 01"), hex(lastSubIdentifier)});
+    return berMessage("c", ber(0xA2, joined({berInteger(1), berInteger(0), berInteger(0),
+                                             ber(0x30, ber(0x30, joined({ber(0x06, name), hex("0500")})))})));
+}
+
+TEST(Codec, RefusesASubIdentifierThatDoesNotFit32BitsAtAnyLength) {
+    const auto decoded = [](std::string_view last) { return decodeSnmp(answerFor(last)); };
+    for (const char* tooWide : {"9080808000", "A08080808000", "82808080808080808063"}) // 2^32, 2^40, 2^64+99
+        EXPECT_FALSE(decoded(tooWide)) << tooWide;
+    const auto widest = decoded("8FFFFFFF7F");
+    ASSERT_TRUE(widest);
+    EXPECT_EQ(widest->bindings.at(0).name, (Oid{1, 3, 6, 1, 4, 1, 0xFFFFFFFF}));
+}
+
+TEST(Codec, AnEmptyIdentifierAndAShortAgentAddressAreEmpty) {
+    const Bytes emptyValue = berMessage("c", ber(0xA2, joined({berInteger(1), berInteger(0), berInteger(0),
+                                                               hex("30 07 30 05 06012B 0600")})));
+    const auto value = decodeSnmp(emptyValue);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->bindings.at(0).value.tag, SnmpTag::ObjectId);
+    EXPECT_EQ(value->bindings.at(0).value.oid, Oid()) << "not 0";
+
+    for (const auto& [address, expected] : {std::pair("40037F0000", std::optional<Ipv4>()),
+                                            {"40057F00000102", std::nullopt},
+                                            {"40047F000001", 0x7F000001}}) {
+        const auto trap = decodeSnmp(hex(fmt::format(
+            "30 {:02X} 020100 040163 A4 {:02X} 06022B06 {} 020106 020101 430100 3000",
+            23 + std::string_view(address).size() / 2, 15 + std::string_view(address).size() / 2, address)));
+        ASSERT_TRUE(trap) << address;
+        EXPECT_EQ(trap->agentAddress, expected) << address;
+    }
 }
 
 TEST(Codec, RefusesEveryTruncationInSilence) {
