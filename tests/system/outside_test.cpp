@@ -164,6 +164,37 @@ TEST_F(Outside, ScankitStepsThroughAddressesAndReadsAndExtendsAnInputFile) {
                 HasSubstr("TotalIPXServers=2\nIPXServer1=main\nIPXServer2=NEW"));
 }
 
+TEST_F(Outside, TwoProgramsThatSetSettingsOfOneFileAtOnceLoseNoneAndNoValueEndsALine) {
+    const fs::path program = compile(outside("scankit_writer.c"), "scankit");
+    ASSERT_FALSE(program.empty());
+    const Process::Environment home{{"NORVESSA_HOME", work.path() / "home"}};
+    fs::create_directory(work.path() / "home");
+    // Keys of the string table, ten for each program, set in [Log] of DISCOVER.INI.
+    const std::string section = "2003";
+    std::vector<std::string> first = {program, "set", section}, second = first,
+                             all = {program, "missing", section};
+    for (int key = 2060; key < 2080; ++key)
+        (key < 2070 ? first : second).push_back(std::to_string(key));
+    all.insert(all.end(), first.begin() + 3, first.end());
+    all.insert(all.end(), second.begin() + 3, second.end());
+    int roundsWithLosses = 0;
+    constexpr int rounds = 30;
+    for (int round = 0; round < rounds; ++round) {
+        fs::remove(work.path() / "home/DISCOVER.INI");
+        Process one(first, home), other(second, home);
+        ASSERT_EQ(one.wait(), 0) << one.errors();
+        ASSERT_EQ(other.wait(), 0) << other.errors();
+        const Finished missing = run(all, home);
+        ASSERT_EQ(missing.status, 0) << missing.errors;
+        roundsWithLosses += !missing.output.empty();
+    }
+    EXPECT_EQ(roundsWithLosses, 0) << "of " << rounds;
+    // A line end or a Ctrl-Z would end the value's line or the file, so such a value is refused.
+    const Finished values = run({program, "values", section, "2060"}, home);
+    EXPECT_EQ(values.status, 0) << values.errors;
+    EXPECT_THAT(splitWords(values.output, "\n"), ElementsAre("0 [2060]", "0 [2060]", "0 [2060]", "1 [a b]"));
+}
+
 TEST_F(Outside, AgentsetListsTheModuleMapEntersADeviceAndLogsInTheHomeButOpensNoDialog) {
     const fs::path program = compile(outside("agentset_user.c"), "agentset");
     ASSERT_FALSE(program.empty());
