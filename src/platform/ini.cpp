@@ -18,10 +18,7 @@ constexpr std::string_view lineBlanks = " \t";
 
 /// Reading ends a line at a line end or a NUL and the file at Ctrl-Z, so none may stand in a name or value.
 std::string oneLine(std::string_view text) {
-    std::string line(text);
-    std::ranges::replace_if(
-        line, [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }, ' ');
-    return line;
+    return asOneLine(text);
 }
 
 /// Whether a section and a key, once written, are read back as the same names. Reading ends a section's name
