@@ -195,6 +195,17 @@ TEST_F(Outside, TwoProgramsThatSetSettingsOfOneFileAtOnceLoseNoneAndNoValueEndsA
     EXPECT_THAT(splitWords(values.output, "\n"), ElementsAre("0 [2060]", "0 [2060]", "0 [2060]", "1 [a b]"));
 }
 
+TEST_F(Outside, AgentsetPutsNoCommunityThatWouldMakeALineOfItsOwnInACfgFile) {
+    const fs::path program = compile(outside("agentset_values.c"), "agentset");
+    ASSERT_FALSE(program.empty());
+    const std::string cfg = (work.path() / "dev.cfg").string();
+    ASSERT_TRUE(replaceFile(cfg, "read-community pub\r\n"));
+    const Finished done = run({program, cfg}, {{"NORVESSA_HOME", work.path() / "home"}});
+    EXPECT_EQ(done.status, 0) << done.errors;
+    EXPECT_THAT(splitWords(done.output, "\n"), ElementsAre("0 0", "0 0", "0 0", "0 0", "1"));
+    EXPECT_EQ(readFile(cfg), "# read-community pub\r\n# write-community w\r\nread-community pub\r\n");
+}
+
 TEST_F(Outside, AgentsetListsTheModuleMapEntersADeviceAndLogsInTheHomeButOpensNoDialog) {
     const fs::path program = compile(outside("agentset_user.c"), "agentset");
     ASSERT_FALSE(program.empty());
