@@ -204,6 +204,14 @@ TEST_F(Outside, AgentsetPutsNoCommunityThatWouldMakeALineOfItsOwnInACfgFile) {
     EXPECT_EQ(done.status, 0) << done.errors;
     EXPECT_THAT(splitWords(done.output, "\n"), ElementsAre("0 0", "0 0", "0 0", "0 0", "1"));
     EXPECT_EQ(readFile(cfg), "# read-community pub\r\n# write-community w\r\nread-community pub\r\n");
+
+    // Two programs at once: each call's two lines are kept.
+    constexpr int times = 40;
+    Process one({program, cfg, std::to_string(times)}, {{"NORVESSA_HOME", work.path() / "home"}});
+    Process other({program, cfg, std::to_string(times)}, {{"NORVESSA_HOME", work.path() / "home"}});
+    EXPECT_EQ(one.wait(), 0) << one.errors();
+    EXPECT_EQ(other.wait(), 0) << other.errors();
+    EXPECT_EQ(std::ranges::count(readFile(cfg).value_or(""), '\n'), 3 + 2 * 2 * times);
 }
 
 TEST_F(Outside, AgentsetListsTheModuleMapEntersADeviceAndLogsInTheHomeButOpensNoDialog) {
