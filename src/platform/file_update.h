@@ -5,6 +5,7 @@
 #include "platform/files.h"
 
 #include <functional>
+#include <utility>
 
 namespace norvessa::inline platform {
 
@@ -15,7 +16,8 @@ class UpdateLock {
 public:
     /// Waits for the lock of the folder that holds `file`, or the file a link names.
     explicit UpdateLock(const std::filesystem::path& file);
-    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock(UpdateLock&& other) noexcept : held_(std::exchange(other.held_, nullptr)) {}
+    UpdateLock& operator=(UpdateLock&&) = delete;
     ~UpdateLock();
 
     /// False when the folder could not be locked; errno then says why.

@@ -275,8 +275,12 @@ IniFile::IniFile() : content_(std::make_unique<Content>()) {}
 IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile::~IniFile() = default;
 
+std::filesystem::path iniHostPath(std::string_view path) {
+    return hostPath(inHomeIfBare(path));
+}
+
 IniFile::IniFile(std::string_view path) : IniFile() {
-    content_->path = hostPath(inHomeIfBare(path));
+    content_->path = iniHostPath(path);
     const auto stored = readHostFile(content_->path);
     std::error_code error;
     content_->unreadable = !stored && std::filesystem::exists(content_->path, error);

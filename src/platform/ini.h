@@ -1,6 +1,7 @@
 // INI files. Names match without regard to case, lists keep the file's order, and writing keeps comments.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ private:
     struct Content;
     std::unique_ptr<Content> content_;
 };
+
+/// The file that an IniFile of `path` reads and saves. A writer whose change depends on what the file holds
+/// (a list that it extends) holds UpdateLock on it from before it reads to after it saves.
+std::filesystem::path iniHostPath(std::string_view path);
 
 /// A key of nmcore.ini; when the home's file lacks it, or there is no home, the shipped file's value.
 std::string coreSettingOrShipped(std::string_view section, std::string_view key);

@@ -1,6 +1,7 @@
 // The four libraries as a program outside the suite finds them: installed into a prefix of their own, and
 // linked by plain C programs through pkg-config.
 #include "platform/files.h"
+#include "platform/ini.h"
 #include "platform/text.h"
 #include "support/fixture.h"
 #include "support/process.h"
@@ -189,6 +190,19 @@ TEST_F(Outside, TwoProgramsThatSetSettingsOfOneFileAtOnceLoseNoneAndNoValueEndsA
         roundsWithLosses += !missing.output.empty();
     }
     EXPECT_EQ(roundsWithLosses, 0) << "of " << rounds;
+    // A list that both extend at once: each call makes its list from the one in the file.
+    const std::string input = (work.path() / "servers.ini").string();
+    std::vector<std::string> servers = {program, "servers", input}, others = servers;
+    for (int i = 0; i < 15; ++i) {
+        servers.push_back(fmt::format("ONE{}", i));
+        others.push_back(fmt::format("TWO{}", i));
+    }
+    Process one(servers, home), other(others, home);
+    ASSERT_EQ(one.wait(), 0) << one.errors();
+    ASSERT_EQ(other.wait(), 0) << other.errors();
+    const IniFile list(input);
+    EXPECT_EQ(list.text("IPXDiscoveryList", "TotalIPXServers"), "30");
+    EXPECT_EQ(list.keys("IPXDiscoveryList").size(), 31u);
     // A line end or a Ctrl-Z would end the value's line or the file, so such a value is refused.
     const Finished values = run({program, "values", section, "2060"}, home);
     EXPECT_EQ(values.status, 0) << values.errors;

@@ -1,7 +1,8 @@
 /* Settings of DISCOVER.INI from a program outside the suite, run several at once on one file.
  *   scankit_writer set SECTION KEY...    sets each key of the section to its own id, one export call each
  *   scankit_writer missing SECTION KEY... prints each key that does not read as its id
- *   scankit_writer values SECTION KEY     tries values that would end the line or the file */
+ *   scankit_writer values SECTION KEY     tries values that would end the line or the file
+ *   scankit_writer servers FILE NAME...   appends each name to the input file's servers, one call each */
 #include <norvessa/scankit.h>
 
 #include <stdio.h>
@@ -17,6 +18,20 @@ int main(int argc, char** argv) {
     int i;
     if (argc < 4)
         return 2;
+    if (strcmp(argv[1], "servers") == 0) {
+        for (i = 3; i < argc; ++i) {
+            const HGLOBAL list = HALLOCDISCBLOCK(49);
+            char* const names = (char*)LPLOCKDISCBLOCK(list, NULL);
+            if (!names || strlen(argv[i]) > 48)
+                return 1;
+            strcpy(names, argv[i]);
+            UIUNLOCKDISCBLOCK(list);
+            if (IUPDATEINPUTFILESERVERS(argv[2], 1, list, ListAppend) != ListOk)
+                return 1;
+            UIFREEDISCBLOCK(list);
+        }
+        return 0;
+    }
     section = (uint16_t)atoi(argv[2]);
     if (strcmp(argv[1], "values") == 0) {
         for (i = 0; i < (int)(sizeof values / sizeof *values); ++i) {
