@@ -8,6 +8,10 @@
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
+#include <list>
+#include <map>
+#include <span>
+#include <unordered_map>
 
 namespace norvessa::inline platform {
 namespace {
@@ -80,9 +84,10 @@ struct Layout {
     struct Line {
         std::string text;
         std::string end; ///< CR LF, LF, CR or NUL, or nothing for a last line without one.
+        bool gone = false;
     };
     std::string byteOrderMark;
-    std::vector<Line> lines;
+    std::list<Line> lines;
     /// From the first Ctrl-Z on, which reading passes over and a save keeps as it is.
     std::string afterEnd;
 };
@@ -146,80 +151,115 @@ struct Change {
     std::string section, key, value;
 };
 
-/// Calls `visit(index, role)` for each line of the section, its header included, in file order; the keys
-/// before the first section are the section "".
-template <typename Visit>
-void forEachLineOf(const Layout& layout, std::string_view section, Visit&& visit) {
-    bool inside = section.empty();
-    for (size_t i = 0; i < layout.lines.size(); ++i) {
-        const LineRole role = roleOf(layout.lines[i].text);
-        if (role.kind == LineRole::Section)
-            inside = equalsNoCase(role.name, section);
-        if (inside && !visit(i, role))
-            return;
-    }
-}
-
 void endLine(Layout::Line& line) {
     if (line.end.empty())
         line.end = newLine;
 }
 
-/// The first line of the key is the one that is read, so a set changes that line. A new key goes after the
-/// section's last key, and a new section at the end.
-void setIn(Layout& layout, const Change& change) {
-    const std::string value = storedValue(change.value);
-    std::optional<size_t> last;
-    bool done = false;
-    forEachLineOf(layout, change.section, [&](size_t i, const LineRole& role) {
-        if (role.kind == LineRole::Key && equalsNoCase(role.name, change.key)) {
-            auto& line = layout.lines[i];
-            line.text = line.text.substr(0, role.equals + 1) + value;
-            endLine(line);
-            return !(done = true);
+/// Makes changes on a file's lines, with an index of its sections and keys that is made once for all of them.
+/// A line that goes is marked until finish(), so that the index stays good.
+class Editor {
+public:
+    explicit Editor(Layout& layout) : lines_(layout.lines) {
+        std::string current;
+        sections_[current].exists = true; // The keys before the first section.
+        for (auto at = lines_.begin(); at != lines_.end(); ++at) {
+            const LineRole role = roleOf(at->text);
+            if (role.kind == LineRole::Section) {
+                current = toLower(role.name);
+                sections_[current].exists = true;
+            }
+            Section& section = sections_[current];
+            section.lines.push_back(at);
+            if (role.kind == LineRole::Key)
+                section.keys[toLower(role.name)].push_back(at);
+            if (role.kind != LineRole::Other)
+                section.last = at;
         }
-        if (role.kind != LineRole::Other)
-            last = i;
-        return true;
-    });
-    if (done)
-        return;
-    const Layout::Line added{change.key + "=" + value, std::string(newLine)};
-    if (last || change.section.empty()) {
-        size_t at = last ? *last + 1 : 0;
+    }
+
+    void apply(const Change& change) {
+        Section& section = sections_[toLower(change.section)];
+        switch (change.kind) {
+        case Change::Set: return set(section, change);
+        case Change::RemoveKey:
+            for (const At at : section.keys[toLower(change.key)])
+                at->gone = true;
+            section.keys.erase(toLower(change.key));
+            return;
+        case Change::RemoveSection:
+            // A section goes with its header and every line in it; the keys before any section have no
+            // header.
+            for (const At at : change.section.empty() ? keyLines(section) : section.lines)
+                at->gone = true;
+            section.keys.clear();
+            if (!change.section.empty())
+                section = {};
+            return;
+        }
+    }
+
+    void finish() {
+        lines_.remove_if([](const Layout::Line& line) { return line.gone; });
+    }
+
+private:
+    using At = std::list<Layout::Line>::iterator;
+    struct Section {
+        bool exists = false;
+        std::vector<At> lines;
+        std::map<std::string, std::vector<At>> keys; ///< By the key in lower case, in file order.
+        std::optional<At> last;                      ///< The header or last key, after which a new key goes.
+    };
+
+    static std::vector<At> keyLines(const Section& section) {
+        std::vector<At> lines;
+        for (const auto& [key, at] : section.keys)
+            lines.insert(lines.end(), at.begin(), at.end());
+        return lines;
+    }
+
+    /// The first line of the key is the one that is read, so a set changes that line. A new key goes after
+    /// the section's last key, and a new section at the end.
+    void set(Section& section, const Change& change) {
+        const std::string value = storedValue(change.value);
+        auto& keyLines = section.keys[toLower(change.key)];
+        if (!keyLines.empty()) {
+            Layout::Line& line = *keyLines.front();
+            line.text = line.text.substr(0, roleOf(line.text).equals + 1) + value;
+            endLine(line);
+            return;
+        }
+        if (!section.exists) {
+            if (!lines_.empty()) {
+                endLine(lines_.back());
+                if (!trimBlanks(lines_.back().text).empty())
+                    lines_.push_back({"", std::string(newLine)});
+            }
+            section.exists = true;
+            section.last = lines_.insert(lines_.end(), {"[" + change.section + "]", std::string(newLine)});
+            section.lines.push_back(*section.last);
+        }
+        At at = section.last ? std::next(*section.last) : lines_.begin();
         // What follows a NUL is still the key's line in the file.
-        while (at > 0 && at < layout.lines.size() && layout.lines[at - 1].end == std::string_view("\0", 1))
+        while (at != lines_.begin() && at != lines_.end() && std::prev(at)->end == std::string_view("\0", 1))
             ++at;
-        if (at > 0)
-            endLine(layout.lines[at - 1]);
-        layout.lines.insert(layout.lines.begin() + static_cast<ptrdiff_t>(at), added);
-        return;
+        if (at != lines_.begin())
+            endLine(*std::prev(at));
+        section.last = lines_.insert(at, {change.key + "=" + value, std::string(newLine)});
+        section.lines.push_back(*section.last);
+        keyLines.push_back(*section.last);
     }
-    if (!layout.lines.empty()) {
-        endLine(layout.lines.back());
-        if (!trimBlanks(layout.lines.back().text).empty())
-            layout.lines.push_back({"", std::string(newLine)});
-    }
-    layout.lines.push_back({"[" + change.section + "]", std::string(newLine)});
-    layout.lines.push_back(added);
-}
 
-void removeIn(Layout& layout, const Change& change) {
-    std::vector<size_t> gone;
-    forEachLineOf(layout, change.section, [&](size_t i, const LineRole& role) {
-        // A section goes with its header and every line in it; the keys before any section have no header.
-        const bool isKey = role.kind == LineRole::Key;
-        if (change.kind == Change::RemoveSection ? isKey || !change.section.empty()
-                                                 : isKey && equalsNoCase(role.name, change.key))
-            gone.push_back(i);
-        return true;
-    });
-    for (auto at = gone.rbegin(); at != gone.rend(); ++at)
-        layout.lines.erase(layout.lines.begin() + static_cast<ptrdiff_t>(*at));
-}
+    std::list<Layout::Line>& lines_;
+    std::unordered_map<std::string, Section> sections_; ///< By the name in lower case.
+};
 
-void apply(Layout& layout, const Change& change) {
-    change.kind == Change::Set ? setIn(layout, change) : removeIn(layout, change);
+void makeChanges(Layout& layout, std::span<const Change> changes) {
+    Editor editor(layout);
+    for (const Change& change : changes)
+        editor.apply(change);
+    editor.finish();
 }
 
 std::vector<std::string> inFileOrder(CSimpleIniA::TNamesDepend entries) {
@@ -245,6 +285,11 @@ struct IniFile::Content {
 
     /// Defaults are looked up once for each device, so a text that was parsed lately is not parsed again.
     const CSimpleIniA& reader() {
+        if (applied < changes.size()) {
+            makeChanges(layout, std::span(changes).subspan(applied));
+            applied = changes.size();
+            parsed.reset();
+        }
         if (!parsed) {
             constexpr size_t remembered = 4;
             static std::list<std::shared_ptr<Parsed>> recent;
@@ -256,16 +301,14 @@ struct IniFile::Content {
         return parsed->ini;
     }
 
-    void change(Change made) {
-        apply(layout, made);
-        changes.push_back(std::move(made));
-        parsed.reset();
-    }
+    /// Made on the lines of `layout` when they are next read, all at once.
+    void change(Change made) { changes.push_back(std::move(made)); }
 
     std::filesystem::path path;
     Layout layout;
-    /// What this object set and removed since the file was read or saved.
+    /// What this object set and removed since the file was read or saved, and how many of them `layout` has.
     std::vector<Change> changes;
+    size_t applied = 0;
     std::shared_ptr<Parsed> parsed;
     bool unreadable = false; ///< Saving would wipe out what could not be read.
     bool refused = false;    ///< A setting was not made, so saving would lose it.
@@ -347,14 +390,14 @@ bool IniFile::save() const {
         content.path,
         [&](const std::optional<std::string>& stored) {
             merged = layoutOf(stored.value_or(""));
-            for (const Change& change : content.changes)
-                apply(merged, change);
+            makeChanges(merged, content.changes);
             return std::optional(storedText(merged));
         },
         FileAccess::Private);
     if (saved) {
         content.layout = std::move(merged);
         content.changes.clear();
+        content.applied = 0;
         content.parsed.reset();
     }
     return saved;
