@@ -10,8 +10,10 @@
 namespace norvessa::inline platform {
 
 /// The lock that every change of a file in one folder holds from its read to its rename, so that two
-/// programs, or two tasks, that change a file at once each start from the other's result. It is taken on the
-/// folder, which stays while the files in it are replaced. A task that holds it may take it again.
+/// programs that change a file at once each start from the other's result. It is taken on the folder, which
+/// stays while the files in it are replaced. The process that holds it may take it again, so a change within
+/// a change does not wait for itself; tasks do not exclude each other through it, and a holder must not wait
+/// for a message, a socket or a dialog (none of the changes that take it does).
 class UpdateLock {
 public:
     /// Waits for the lock of the folder that holds `file`, or the file a link names.
