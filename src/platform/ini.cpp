@@ -241,8 +241,10 @@ private:
             section.lines.push_back(*section.last);
         }
         At at = section.last ? std::next(*section.last) : lines_.begin();
-        // What follows a NUL is still the key's line in the file.
-        while (at != lines_.begin() && at != lines_.end() && std::prev(at)->end == std::string_view("\0", 1))
+        // What follows a NUL is still the key's line in the file, and reading passes over it, unless it is a
+        // key or a section of its own.
+        while (at != lines_.begin() && at != lines_.end() &&
+               std::prev(at)->end == std::string_view("\0", 1) && roleOf(at->text).kind == LineRole::Other)
             ++at;
         if (at != lines_.begin())
             endLine(*std::prev(at));
