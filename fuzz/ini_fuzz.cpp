@@ -1,7 +1,7 @@
 // Any text as an INI file. The reader gives every setting that the file's lines hold, as a plain reading of
 // those lines finds them here; a key that is set reads back as it was set, a key that is removed stays gone,
 // and after a save the file's lines, and the reader, give every other setting as it was, and what follows
-// the Ctrl-Z that ends the file is still there.
+// the Ctrl-Z that ends the file is still there. A save that changes nothing writes the file as it was.
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/text.h"
@@ -35,7 +35,7 @@ std::string lower(std::string_view text) {
 /// The settings in the lines of a stored file, read as this oracle's own rules say, not by the reader: the
 /// file ends at Ctrl-Z; a line at CR LF, CR, LF or NUL; blanks are spaces and tabs. A line is a comment
 /// (";" or "#" first), a section ("[name]", the rest ignored), "key=value", or nothing. A value wholly in
-/// quotes loses them, and a later key of the same name wins.
+/// quotes loses them, and of keys of the same name the first counts.
 Settings linesOf(std::string_view stored) {
     stored = stored.substr(0, stored.find('\x1A'));
     if (stored.starts_with("\xEF\xBB\xBF")) // A byte order mark is no part of the first line.
@@ -59,7 +59,7 @@ Settings linesOf(std::string_view stored) {
         std::string_view value = trimmed(line.substr(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        settings[{section, lower(trimmed(line.substr(0, equals)))}] = value;
+        settings.emplace(std::pair(section, lower(trimmed(line.substr(0, equals)))), value);
     }
     return settings;
 }
@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniFile ini(path.native());
     Settings expected = linesOf(text);
     requireSame(settingsOf(ini), expected);
+    require(IniFile(path.native()).save() && readHostFile(path) == text);
 
     // A value taken from the input as it is, which may hold quotes, blanks, line ends and anything else.
     const std::string value(text.substr(0, std::min<size_t>(text.size(), 40)));

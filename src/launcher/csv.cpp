@@ -31,8 +31,15 @@ std::string takeCell(std::string_view& text, bool& wellFormed) {
 
 std::vector<CsvRow> parseCsv(std::string_view stored) {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    const std::string whole =
-        fromTextMode(stored.substr(stored.starts_with(byteOrderMark) ? byteOrderMark.size() : 0));
+    constexpr char endOfText = '\x1A';
+    stored.remove_prefix(stored.starts_with(byteOrderMark) ? byteOrderMark.size() : 0);
+    // Ctrl-Z may end the file. One before that would hide the rows after it from a reader in text mode, so
+    // it is read here as a part of its row, which is then a bad one.
+    stored = stored.substr(0, stored.find_last_not_of(endOfText) + 1);
+    std::string whole;
+    for (size_t i = 0; i < stored.size(); ++i)
+        if (stored.substr(i, 2) != "\r\n")
+            whole += stored[i];
     std::vector<CsvRow> rows;
     size_t line = 1;
     for (std::string_view text = whole; !text.empty();) {
@@ -43,8 +50,10 @@ std::vector<CsvRow> parseCsv(std::string_view stored) {
             more = text.starts_with(',');
             text.remove_prefix(text.empty() ? 0 : 1);
         }
-        line += std::ranges::count(start.substr(0, start.size() - text.size()), '\n');
-        if (row.cells.size() > 1 || !row.cells.front().empty() || !row.wellFormed)
+        const std::string_view taken = start.substr(0, start.size() - text.size());
+        line += std::ranges::count(taken, '\n');
+        row.holdsEndOfText = contains(taken, std::string_view(&endOfText, 1));
+        if (row.cells.size() > 1 || !row.cells.front().empty() || !row.wellFormed || row.holdsEndOfText)
             rows.push_back(std::move(row));
     }
     return rows;

@@ -95,6 +95,8 @@ std::string readHeader(const CsvRow& header, std::vector<Field>& fields) {
 }
 
 std::string readDevice(const CsvRow& row, const std::vector<Field>& fields, Device& device) {
+    if (row.holdsEndOfText)
+        return "a Ctrl-Z stands before the end of the file";
     if (!row.wellFormed)
         return "a quotation mark is out of place";
     if (row.cells.size() > fields.size())

@@ -172,7 +172,11 @@ std::optional<std::string> readHostFile(const fs::path& path) {
 }
 
 std::optional<std::string> readFileToReplace(std::string_view path) {
-    const auto place = placeOnHost(hostPath(path));
+    return readHostFileToReplace(hostPath(path));
+}
+
+std::optional<std::string> readHostFileToReplace(const fs::path& path) {
+    const auto place = placeOnHost(path);
     return place ? readOpenedFile(Descriptor(::openat(place->folder.get(), place->name.c_str(),
                                                       O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)))
                  : std::nullopt;

@@ -62,6 +62,7 @@ std::optional<std::string> readHostFile(const std::filesystem::path& path);
 /// What replaceFile on the same path would replace, reached the same way: nothing through a link that it
 /// would not write through, so that what is read cannot come from a file of ours that another user linked.
 std::optional<std::string> readFileToReplace(std::string_view path);
+std::optional<std::string> readHostFileToReplace(const std::filesystem::path& path);
 [[nodiscard]] bool replaceHostFile(const std::filesystem::path& path, std::string_view content,
                                    FileAccess access = FileAccess::Shared);
 

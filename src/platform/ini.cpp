@@ -1,24 +1,28 @@
-// INI files on SimpleIni.
+// INI files: read with SimpleIni, changed line by line.
 #include "platform/ini.h"
 
+#include "platform/file_update.h"
 #include "platform/files.h"
 #include "platform/shipped.h"
 #include "platform/text.h"
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
+#include <list>
+#include <map>
+#include <span>
+#include <unordered_map>
 
 namespace norvessa::inline platform {
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view newLine = "\r\n";
+constexpr std::string_view lineBlanks = " \t";
 
 /// Reading ends a line at a line end or a NUL and the file at Ctrl-Z, so none may stand in a name or value.
 std::string oneLine(std::string_view text) {
-    std::string line(text);
-    std::ranges::replace_if(
-        line, [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }, ' ');
-    return line;
+    return asOneLine(text);
 }
 
 /// Whether a section and a key, once written, are read back as the same names. Reading ends a section's name
@@ -48,10 +52,14 @@ std::string storedValue(std::string_view value) {
     return line;
 }
 
-/// A NUL ends a line, where SimpleIni would stop reading and a save would drop all that follows. A line that
-/// opens a section and never closes it is dropped, as a save would drop it: SimpleIni would take the lines
-/// after it for the rest of that section's name. The keys after it stay in the section before. A byte order
-/// mark is no part of the first line.
+std::string_view trimBlanks(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(lineBlanks), text.size()));
+    return text.substr(0, text.find_last_not_of(lineBlanks) + 1);
+}
+
+/// A NUL ends a line, where SimpleIni would stop reading. A line that opens a section and never closes it is
+/// dropped: SimpleIni would take the lines after it for the rest of that section's name. The keys after it
+/// stay in the section before. A byte order mark is no part of the first line.
 std::string readable(std::string text) {
     if (text.starts_with(byteOrderMark))
         text.erase(0, byteOrderMark.size());
@@ -69,6 +77,193 @@ std::string readable(std::string text) {
     return text;
 }
 
+/// A file as its lines, each with the line end that follows it, so that a save writes again, byte for byte,
+/// every line that it does not change: lines that reading passes over, a key's second line, what follows a
+/// NUL in a line, and a byte order mark.
+struct Layout {
+    struct Line {
+        std::string text;
+        std::string end; ///< CR LF, LF, CR or NUL, or nothing for a last line without one.
+        bool gone = false;
+    };
+    std::string byteOrderMark;
+    std::list<Line> lines;
+    /// From the first Ctrl-Z on, which reading passes over and a save keeps as it is.
+    std::string afterEnd;
+};
+
+Layout layoutOf(std::string_view stored) {
+    Layout layout;
+    if (const size_t end = stored.find('\x1A'); end != stored.npos) {
+        layout.afterEnd = stored.substr(end);
+        stored = stored.substr(0, end);
+    }
+    if (stored.starts_with(byteOrderMark)) {
+        layout.byteOrderMark = byteOrderMark;
+        stored.remove_prefix(byteOrderMark.size());
+    }
+    while (!stored.empty()) {
+        const size_t end = std::min(stored.find_first_of(std::string_view("\r\n\0", 3)), stored.size());
+        const size_t endSize =
+            stored.substr(end, 2) == newLine ? 2 : std::min<size_t>(1, stored.size() - end);
+        layout.lines.push_back(
+            {std::string(stored.substr(0, end)), std::string(stored.substr(end, endSize))});
+        stored.remove_prefix(end + endSize);
+    }
+    return layout;
+}
+
+std::string storedText(const Layout& layout) {
+    std::string text = layout.byteOrderMark;
+    // Reading takes a byte order mark off the start, so a first key that starts with one goes on a second
+    // line.
+    if (text.empty() && !layout.lines.empty() && layout.lines.front().text.starts_with(byteOrderMark))
+        text += newLine;
+    for (const auto& line : layout.lines)
+        text += line.text + line.end;
+    return text + layout.afterEnd;
+}
+
+/// What a line is to the reader.
+struct LineRole {
+    enum Kind { Other, Section, Key } kind = Other;
+    std::string_view name;
+    size_t equals = 0; ///< Where a key's "=" stands.
+};
+
+LineRole roleOf(std::string_view line) {
+    const std::string_view text = trimBlanks(line);
+    if (text.starts_with('[')) {
+        const size_t close = text.find(']');
+        return close == text.npos ? LineRole{}
+                                  : LineRole{LineRole::Section, trimBlanks(text.substr(1, close - 1))};
+    }
+    const size_t equals = line.find('=');
+    const std::string_view key = trimBlanks(line.substr(0, equals));
+    if (equals == line.npos || key.empty() || text.starts_with(';') || text.starts_with('#'))
+        return {};
+    return {LineRole::Key, key, equals};
+}
+
+/// One change that an IniFile made, which a save makes again on the file as it is then.
+struct Change {
+    enum Kind { Set, RemoveKey, RemoveSection } kind;
+    std::string section, key, value;
+};
+
+void endLine(Layout::Line& line) {
+    if (line.end.empty())
+        line.end = newLine;
+}
+
+/// Makes changes on a file's lines, with an index of its sections and keys that is made once for all of them.
+/// A line that goes is marked until finish(), so that the index stays good.
+class Editor {
+public:
+    explicit Editor(Layout& layout) : lines_(layout.lines) {
+        std::string current;
+        sections_[current].exists = true; // The keys before the first section.
+        for (auto at = lines_.begin(); at != lines_.end(); ++at) {
+            const LineRole role = roleOf(at->text);
+            if (role.kind == LineRole::Section) {
+                current = toLower(role.name);
+                sections_[current].exists = true;
+            }
+            Section& section = sections_[current];
+            section.lines.push_back(at);
+            if (role.kind == LineRole::Key)
+                section.keys[toLower(role.name)].push_back(at);
+            if (role.kind != LineRole::Other)
+                section.last = at;
+        }
+    }
+
+    void apply(const Change& change) {
+        Section& section = sections_[toLower(change.section)];
+        switch (change.kind) {
+        case Change::Set: return set(section, change);
+        case Change::RemoveKey:
+            for (const At at : section.keys[toLower(change.key)])
+                at->gone = true;
+            section.keys.erase(toLower(change.key));
+            return;
+        case Change::RemoveSection:
+            // A section goes with its header and every line in it; the keys before any section have no
+            // header.
+            for (const At at : change.section.empty() ? keyLines(section) : section.lines)
+                at->gone = true;
+            section.keys.clear();
+            if (!change.section.empty())
+                section = {};
+            return;
+        }
+    }
+
+    void finish() {
+        lines_.remove_if([](const Layout::Line& line) { return line.gone; });
+    }
+
+private:
+    using At = std::list<Layout::Line>::iterator;
+    struct Section {
+        bool exists = false;
+        std::vector<At> lines;
+        std::map<std::string, std::vector<At>> keys; ///< By the key in lower case, in file order.
+        std::optional<At> last;                      ///< The header or last key, after which a new key goes.
+    };
+
+    static std::vector<At> keyLines(const Section& section) {
+        std::vector<At> lines;
+        for (const auto& [key, at] : section.keys)
+            lines.insert(lines.end(), at.begin(), at.end());
+        return lines;
+    }
+
+    /// The first line of the key is the one that is read, so a set changes that line. A new key goes after
+    /// the section's last key, and a new section at the end.
+    void set(Section& section, const Change& change) {
+        const std::string value = storedValue(change.value);
+        auto& keyLines = section.keys[toLower(change.key)];
+        if (!keyLines.empty()) {
+            Layout::Line& line = *keyLines.front();
+            line.text = line.text.substr(0, roleOf(line.text).equals + 1) + value;
+            endLine(line);
+            return;
+        }
+        if (!section.exists) {
+            if (!lines_.empty()) {
+                endLine(lines_.back());
+                if (!trimBlanks(lines_.back().text).empty())
+                    lines_.push_back({"", std::string(newLine)});
+            }
+            section.exists = true;
+            section.last = lines_.insert(lines_.end(), {"[" + change.section + "]", std::string(newLine)});
+            section.lines.push_back(*section.last);
+        }
+        At at = section.last ? std::next(*section.last) : lines_.begin();
+        // What follows a NUL is still the key's line in the file, and reading passes over it, unless it is a
+        // key or a section of its own.
+        while (at != lines_.begin() && at != lines_.end() &&
+               std::prev(at)->end == std::string_view("\0", 1) && roleOf(at->text).kind == LineRole::Other)
+            ++at;
+        if (at != lines_.begin())
+            endLine(*std::prev(at));
+        section.last = lines_.insert(at, {change.key + "=" + value, std::string(newLine)});
+        section.lines.push_back(*section.last);
+        keyLines.push_back(*section.last);
+    }
+
+    std::list<Layout::Line>& lines_;
+    std::unordered_map<std::string, Section> sections_; ///< By the name in lower case.
+};
+
+void makeChanges(Layout& layout, std::span<const Change> changes) {
+    Editor editor(layout);
+    for (const Change& change : changes)
+        editor.apply(change);
+    editor.finish();
+}
+
 std::vector<std::string> inFileOrder(CSimpleIniA::TNamesDepend entries) {
     entries.sort(CSimpleIniA::Entry::LoadOrder());
     std::vector<std::string> names;
@@ -77,62 +272,46 @@ std::vector<std::string> inFileOrder(CSimpleIniA::TNamesDepend entries) {
     return names;
 }
 
-bool hasComment(const CSimpleIniA& ini, const std::string& section, const std::string& key) {
-    const auto* const keys = ini.GetSection(section.c_str());
-    return keys && keys->contains(key.c_str()) && keys->find(key.c_str())->first.pComment;
-}
-
-/// SimpleIni ties a comment to what follows it, and so would lose those that end the file. It ends a line at
-/// a carriage return too, so what follows one is not part of a comment.
-std::string closingComments(std::string_view text) {
-    std::string lines(text), comments;
-    std::ranges::replace(lines, '\r', '\n');
-    for (const std::string& raw : split(lines, '\n')) {
-        const std::string_view line = trim(raw);
-        if (line.starts_with(';') || line.starts_with('#'))
-            comments += raw + '\n';
-        else if (!line.empty())
-            comments.clear();
-    }
-    return comments;
-}
-
 }
 
 struct IniFile::Content {
     struct Parsed {
-        explicit Parsed(std::string_view stored) : source(stored) {
-            const std::string text = readable(fromTextMode(stored));
-            ini.SetSpaces(false);
-            ini.LoadData(text);
-            closingComments = ini.IsEmpty() ? "" : platform::closingComments(text);
+        explicit Parsed(std::string_view stored) : source(stored), ini(false, true) {
+            ini.LoadData(readable(fromTextMode(stored)));
         }
 
         std::string source;
+        /// With several keys of one name, the first is read.
         CSimpleIniA ini;
-        std::string closingComments;
     };
 
     /// Defaults are looked up once for each device, so a text that was parsed lately is not parsed again.
-    void load(std::string_view stored) {
-        constexpr size_t remembered = 4;
-        static std::list<std::shared_ptr<Parsed>> recent;
-        const auto known = std::ranges::find(recent, stored, &Parsed::source);
-        parsed = known != recent.end() ? *known : recent.emplace_front(std::make_shared<Parsed>(stored));
-        recent.resize(std::min(recent.size(), remembered));
-    }
-
-    CSimpleIniA& forWriting() {
-        if (!std::exchange(ownCopy, true))
-            parsed = std::make_shared<Parsed>(parsed->source);
+    const CSimpleIniA& reader() {
+        if (applied < changes.size()) {
+            makeChanges(layout, std::span(changes).subspan(applied));
+            applied = changes.size();
+            parsed.reset();
+        }
+        if (!parsed) {
+            constexpr size_t remembered = 4;
+            static std::list<std::shared_ptr<Parsed>> recent;
+            const std::string stored = storedText(layout);
+            const auto known = std::ranges::find(recent, stored, &Parsed::source);
+            parsed = known != recent.end() ? *known : recent.emplace_front(std::make_shared<Parsed>(stored));
+            recent.resize(std::min(recent.size(), remembered));
+        }
         return parsed->ini;
     }
 
+    /// Made on the lines of `layout` when they are next read, all at once.
+    void change(Change made) { changes.push_back(std::move(made)); }
+
     std::filesystem::path path;
+    Layout layout;
+    /// What this object set and removed since the file was read or saved, and how many of them `layout` has.
+    std::vector<Change> changes;
+    size_t applied = 0;
     std::shared_ptr<Parsed> parsed;
-    /// The file's bytes from the first Ctrl-Z on, which reading passes over and a save keeps as they are.
-    std::string afterEnd;
-    bool ownCopy = false;
     bool unreadable = false; ///< Saving would wipe out what could not be read.
     bool refused = false;    ///< A setting was not made, so saving would lose it.
 };
@@ -141,24 +320,26 @@ IniFile::IniFile() : content_(std::make_unique<Content>()) {}
 IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile::~IniFile() = default;
 
+std::filesystem::path iniHostPath(std::string_view path) {
+    return hostPath(inHomeIfBare(path));
+}
+
 IniFile::IniFile(std::string_view path) : IniFile() {
-    content_->path = hostPath(inHomeIfBare(path));
+    content_->path = iniHostPath(path);
     const auto stored = readHostFile(content_->path);
     std::error_code error;
     content_->unreadable = !stored && std::filesystem::exists(content_->path, error);
-    content_->load(stored.value_or(""));
-    if (const size_t end = stored ? stored->find('\x1A') : std::string::npos; end != std::string::npos)
-        content_->afterEnd = stored->substr(end);
+    content_->layout = layoutOf(stored.value_or(""));
 }
 
 IniFile IniFile::fromText(std::string_view text) {
     IniFile file;
-    file.content_->load(text);
+    file.content_->layout = layoutOf(text);
     return file;
 }
 
 std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
-    const char* const value = content_->parsed->ini.GetValue(oneLine(section).c_str(), oneLine(key).c_str());
+    const char* const value = content_->reader().GetValue(oneLine(section).c_str(), oneLine(key).c_str());
     if (!value)
         return std::nullopt;
     const std::string_view text = value;
@@ -176,13 +357,13 @@ int IniFile::number(std::string_view section, std::string_view key, int fallback
 
 std::vector<std::string> IniFile::sections() const {
     CSimpleIniA::TNamesDepend entries;
-    content_->parsed->ini.GetAllSections(entries);
+    content_->reader().GetAllSections(entries);
     return inFileOrder(std::move(entries));
 }
 
 std::vector<std::string> IniFile::keys(std::string_view section) const {
     CSimpleIniA::TNamesDepend entries;
-    content_->parsed->ini.GetAllKeys(oneLine(section).c_str(), entries);
+    content_->reader().GetAllKeys(oneLine(section).c_str(), entries);
     return inFileOrder(std::move(entries));
 }
 
@@ -191,46 +372,37 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
         content_->refused = true;
         return;
     }
-    content_->forWriting().SetValue(oneLine(section).c_str(), oneLine(key).c_str(),
-                                    storedValue(value).c_str());
+    content_->change({Change::Set, oneLine(section), oneLine(key), std::string(value)});
 }
 
 void IniFile::removeKey(std::string_view section, std::string_view key) {
-    CSimpleIniA& ini = content_->forWriting();
-    if (!hasComment(ini, oneLine(section), oneLine(key))) {
-        ini.Delete(oneLine(section).c_str(), oneLine(key).c_str());
-        return;
-    }
-    // SimpleIni would drop the comment too, so the key's line is cut from the text, which is read again.
-    // Reading stops at Ctrl-Z and no value holds a line end, so this value marks the line.
-    constexpr std::string_view mark = "\n\x1A";
-    ini.SetValue(oneLine(section).c_str(), oneLine(key).c_str(), mark.data());
-    std::string text;
-    ini.Save(text);
-    const size_t marked = text.find(mark);
-    const size_t start = text.rfind('\n', marked - 1) + 1;
-    text.erase(start, marked + mark.size() + 1 - start);
-    content_->parsed = std::make_shared<Content::Parsed>(text + content_->parsed->closingComments);
+    content_->change({Change::RemoveKey, oneLine(section), oneLine(key), {}});
 }
 
 void IniFile::removeSection(std::string_view section) {
-    content_->forWriting().Delete(oneLine(section).c_str(), nullptr);
+    content_->change({Change::RemoveSection, oneLine(section), {}, {}});
 }
 
 bool IniFile::save() const {
-    std::string text;
-    if (content_->unreadable || content_->refused || content_->parsed->ini.Save(text) < 0)
+    Content& content = *content_;
+    if (content.unreadable || content.refused || content.path.empty())
         return false;
-    // SimpleIni puts two empty lines before each section.
-    for (size_t gap; (gap = text.find("\n\n\n")) != text.npos;)
-        text.erase(gap, 1);
-    // Reading takes a byte order mark off the start, so a first key that starts with one goes on a second
-    // line.
-    if (text.starts_with(byteOrderMark))
-        text.insert(0, "\n");
-    return replaceHostFile(content_->path,
-                           toTextMode(text + content_->parsed->closingComments) + content_->afterEnd,
-                           FileAccess::Private);
+    Layout merged;
+    const bool saved = updateHostFile(
+        content.path,
+        [&](const std::optional<std::string>& stored) {
+            merged = layoutOf(stored.value_or(""));
+            makeChanges(merged, content.changes);
+            return std::optional(storedText(merged));
+        },
+        FileAccess::Private);
+    if (saved) {
+        content.layout = std::move(merged);
+        content.changes.clear();
+        content.applied = 0;
+        content.parsed.reset();
+    }
+    return saved;
 }
 
 std::string coreSettingOrShipped(std::string_view section, std::string_view key) {

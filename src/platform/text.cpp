@@ -90,6 +90,13 @@ std::optional<Bytes> parseHex(std::string_view text) {
     return bytes;
 }
 
+std::string asOneLine(std::string_view text) {
+    std::string line(text);
+    std::ranges::replace_if(
+        line, [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '\x1A'; }, ' ');
+    return line;
+}
+
 std::string escapeForLog(std::string_view text) {
     std::string result;
     for (const uint8_t c : asBytes(text))

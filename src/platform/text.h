@@ -22,6 +22,9 @@ std::string_view trim(std::string_view text);
 std::vector<std::string> split(std::string_view text, char separator);
 /// The non-empty pieces between any of the separators.
 std::vector<std::string> splitWords(std::string_view text, std::string_view separators = " \t\r\n");
+/// Blanks in place of line ends, NULs and Ctrl-Z, which would end a line or a text file for its readers: a
+/// value that goes into a line of a text file is written so, and cannot add lines or end the file.
+std::string asOneLine(std::string_view text);
 /// The trimmed lines of a data file, without empty ones and those that start with '#'.
 std::vector<std::string> dataLines(std::string_view text);
 

@@ -1,4 +1,5 @@
 // The configuration dialog, and the CFG files, table lines and records that it makes.
+#include "bootcfg/server/boot_table.h"
 #include "companions/watchdog/watchdog.h"
 #include "dialog_steps.h"
 #include "hostsync/hostlink.h"
@@ -66,6 +67,27 @@ TEST_F(Dialog, BuildsTheKeywordDialectAndStoresWholeCommunities) {
     EXPECT_TRUE(caller.await(wm_Device_Configured, 1s));
     EXPECT_FALSE(isWindow(dialog));
     EXPECT_EQ(findTask("netbootd"), 0) << "only a dialog with a record restarts the server";
+}
+
+TEST_F(Dialog, NewEntriesGoWhereTheBootServerStopsReadingAndWhatFollowsAnEarlierCtrlZStays) {
+    const std::string before = "# first\r\nold|ip=10.0.0.7\r\n";
+    const std::string after = "\x1A# kept\r\nhidden|ip=10.0.0.8\r\n\x1A";
+    const std::string entry =
+        "en0a3c7e000001|ht=ethernet|ha=0a3c7e000001|ip=10.0.0.2|hd=C:\\TFTP|bf=dev.cfg\r\n";
+    for (const auto& [table, written] :
+         {std::pair(before + after, before + entry + after), std::pair(before + "\x1A\x1A", before + entry),
+          std::pair("# no line end" + after, "# no line end\r\n" + entry + after)}) {
+        put(tableFile, table);
+        removeFile(cfgFile); // Else the dialog asks whether to replace it.
+        const HWND dialog = open(EthernetHub);
+        click(dialog, ui::IDOK);
+        ASSERT_FALSE(isWindow(dialog)) << escapeForLog(table);
+        EXPECT_EQ(readFile(tableFile), written) << escapeForLog(table);
+        BootTable served;
+        ServerLog log;
+        ASSERT_TRUE(served.readtab(tableFile, log));
+        EXPECT_NE(served.findByHardware(1, {0x0A, 0x3C, 0x7E, 0, 0, 1}), nullptr) << escapeForLog(table);
+    }
 }
 
 TEST_F(Dialog, ADeviceKnownAtSeveralAddressesIsStoredOnTheAddressConfigured) {

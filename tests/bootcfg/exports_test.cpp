@@ -1,5 +1,6 @@
 // AGENTSET's tables and file helpers.
 #include "boot_fixture.h"
+#include "bootcfg/agentset/cfg_file.h"
 
 namespace norvessa::test {
 namespace {
@@ -41,6 +42,27 @@ TEST_F(BootTest, CommunitiesAreReadFromACfgFileButNotFromItsComments) {
     ASSERT_EQ(BGETCOMMSTRINGFROMCFGFILE("a.cfg", read, write, 1), 1);
     EXPECT_EQ(read + " "s + write, "abcdefghijklmnopqrst selvane");
     EXPECT_EQ(BGETCOMMSTRINGFROMCFGFILE("gone.cfg", read, write, 1), 0);
+}
+
+TEST_F(BootTest, NoValueOfABuiltCfgFileMakesALineOfItsOwn) {
+    for (const bool mib : {false, true}) {
+        bootcfg::DeviceSetup setup;
+        setup.record.multiInterface = mib;
+        setup.macTexts[0] = "0A3C7E000001";
+        setup.record.ip[0] = address("10.0.0.2");
+        setup.record.imagePath = "C:\\TFTP\\a\r\nwrite-community image.img";
+        setup.record.cfgPath = "C:\\TFTP\\b\nwrite-community path.cfg";
+        setup.communities = {"pub\r\nwrite-community evil", "w\x1A"};
+        setup.trapCommunity = "t\rwrite-community trap";
+        setup.subImages[0] = "s\nwrite-community sub";
+        const std::string built = bootcfg::buildCfgText(setup, "");
+        for (const std::string& line : split(built, '\n'))
+            EXPECT_FALSE(contains(line.substr(0, line.find(' ')), "write-community") &&
+                         !contains(line, " w "))
+                << mib << ": " << escapeForLog(line);
+        EXPECT_EQ(std::ranges::count(built, '\n'), std::ranges::count(built, '\r')) << mib;
+        EXPECT_FALSE(contains(built, "\x1A")) << mib;
+    }
 }
 
 TEST_F(BootTest, TheSmallExportsKeepTheirBounds) {

@@ -194,6 +194,22 @@ TEST_F(Commands, ABadRowIsNamedAndNothingIsImported) {
     EXPECT_EQ(norvessa({"devices", "list"}).output, empty);
 }
 
+TEST_F(Commands, ACtrlZBeforeTheEndOfTheFileIsABadRowAndOneThatEndsItIsNot) {
+    const std::string empty = norvessa({"devices", "list"}).output;
+    for (const char* csv : {"192.0.2.1,BOX,O\x1Ane\r\n192.0.2.2,BOX,Two\r\n", "192.0.2.1,BOX,One\r\n\x1A\r\n",
+                            "192.0.2.1,BOX,One\r\n\x1A"
+                            "192.0.2.2,BOX,Two\r\n"}) {
+        const Finished result = import(fmt::format("address,class,name\r\n{}", csv));
+        EXPECT_EQ(result.status, 1) << escapeForLog(csv);
+        EXPECT_THAT(result.errors, HasSubstr("Ctrl-Z")) << escapeForLog(csv);
+        EXPECT_THAT(result.output, Not(HasSubstr("imported"))) << escapeForLog(csv);
+    }
+    EXPECT_EQ(norvessa({"devices", "list"}).output, empty);
+    const Finished ended = import("address,class,name\r\n192.0.2.1,BOX,One\r\n192.0.2.2,BOX,Two\r\n\x1A\x1A");
+    EXPECT_EQ(ended.status, 0) << ended.errors;
+    EXPECT_THAT(ended.output, HasSubstr("2 devices imported"));
+}
+
 TEST_F(Commands, AnAddressNamedTwiceIsRefusedWithBothLines) {
     const std::string empty = norvessa({"devices", "list"}).output;
     for (const char* again : {"127.0.0.2", "127.0.0.02"}) {

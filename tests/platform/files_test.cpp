@@ -6,6 +6,7 @@
 #include "support/fixture.h"
 
 #include <fmt/format.h>
+#include <functional>
 #include <map>
 
 namespace norvessa::test {
@@ -78,7 +79,42 @@ TEST_F(Files, ANulByteInAnIniFileEndsALineAndHidesNoSettingAfterIt) {
     EXPECT_EQ(ini.text("b", "x"), "3");
     ini.set("a", "k", "new");
     ASSERT_TRUE(ini.save());
-    EXPECT_EQ(readFile("nul.ini"), "[a]\r\nk=new\r\nj=2\r\n\r\n[b]\r\nx=3\r\n");
+    EXPECT_EQ(readFile("nul.ini"), "[a]\r\nk=new\0cd\r\nj=2\r\n[b]\r\nx=3\r\n"s);
+}
+
+TEST_F(Files, ASaveChangesOnlyTheLinesOfWhatWasSetAndAKeyNamedTwiceReadsAsItsFirst) {
+    using namespace std::string_literals;
+    // Lines that reading passes over, and a key's second line, are written again as they were.
+    const std::string before = "\xEF\xBB\xBF[Log] ; note\r\nJustAWord\r\n=novalue\r\nk=first\r\nk=second\r\n"
+                               "n=ab\0cd\r\n[Other]\r\nx=1\n"s;
+    const struct {
+        const char* what;
+        std::function<void(IniFile&)> change;
+        std::string after;
+    } cases[] = {
+        {"a new key", [](IniFile& ini) { ini.set("log", "added", "1"); },
+         "\xEF\xBB\xBF[Log] ; note\r\nJustAWord\r\n=novalue\r\nk=first\r\nk=second\r\nn=ab\0cd\r\n"
+         "added=1\r\n[Other]\r\nx=1\n"s},
+        {"the key named twice", [](IniFile& ini) { ini.set("Log", "K", "set"); },
+         "\xEF\xBB\xBF[Log] ; note\r\nJustAWord\r\n=novalue\r\nk=set\r\nk=second\r\nn=ab\0cd\r\n"
+         "[Other]\r\nx=1\n"s},
+        {"another section's key", [](IniFile& ini) { ini.set("Other", "x", "2"); },
+         "\xEF\xBB\xBF[Log] ; note\r\nJustAWord\r\n=novalue\r\nk=first\r\nk=second\r\nn=ab\0cd\r\n"
+         "[Other]\r\nx=2\n"s},
+        {"a new section", [](IniFile& ini) { ini.set("New", "y", "3"); }, before + "\r\n[New]\r\ny=3\r\n"},
+        {"the key named twice removed", [](IniFile& ini) { ini.removeKey("log", "k"); },
+         "\xEF\xBB\xBF[Log] ; note\r\nJustAWord\r\n=novalue\r\nn=ab\0cd\r\n[Other]\r\nx=1\n"s},
+        {"nothing", [](IniFile&) {}, before},
+    };
+    for (const auto& [what, change, after] : cases) {
+        ASSERT_TRUE(replaceFile("kept.ini", before));
+        IniFile ini("kept.ini");
+        EXPECT_EQ(ini.text("log", "k"), "first") << what;
+        EXPECT_EQ(ini.text("log", "n"), "ab") << what;
+        change(ini);
+        ASSERT_TRUE(ini.save()) << what;
+        EXPECT_EQ(readFile("kept.ini"), after) << what;
+    }
 }
 
 TEST_F(Files, ASaveKeepsWhatFollowsTheCtrlZThatEndsAnIniFile) {

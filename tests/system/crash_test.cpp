@@ -6,6 +6,7 @@
 #include "support/fixture.h"
 #include "support/process.h"
 
+#include <fmt/format.h>
 #include <random>
 #include <set>
 
@@ -47,6 +48,25 @@ TEST_F(RealDesktopTest, EveryFileIsWholeAfterAKillAndTheNextStartWorks) {
                     contains(table, "0A3C7E000001"))
             << table;
     }
+}
+
+TEST(BootTableWriters, TwoProgramsThatAddEntriesAtOnceLoseNone) {
+    // Two desktops, each with a home of its own, on one table.
+    const TemporaryFolder shared, one, other;
+    const std::string root = shared.path().string() + "/";
+    constexpr int entries = 40;
+    ASSERT_TRUE(replaceHostFile(shared.path() / "bootptab.txt", "# devices\r\n"));
+    Process first({buildPath("tests/bin/writer"), "boot", root, "1", std::to_string(entries)},
+                  {{"NORVESSA_HOME", one.path()}});
+    Process second({buildPath("tests/bin/writer"), "boot", root, "2", std::to_string(entries)},
+                   {{"NORVESSA_HOME", other.path()}});
+    EXPECT_EQ(first.wait(), 0) << first.errors();
+    EXPECT_EQ(second.wait(), 0) << second.errors();
+    const std::string table = readHostFile(shared.path() / "bootptab.txt").value_or("");
+    for (int writer = 1; writer <= 2; ++writer)
+        for (int i = 1; i <= entries; ++i)
+            EXPECT_TRUE(contains(table, fmt::format("|ip=127.0.{}.{}|", writer, i))) << writer << " " << i;
+    EXPECT_EQ(std::ranges::count(table, '\n'), 2 * entries + 1);
 }
 
 }

@@ -1,6 +1,7 @@
 // The four libraries as a program outside the suite finds them: installed into a prefix of their own, and
 // linked by plain C programs through pkg-config.
 #include "platform/files.h"
+#include "platform/ini.h"
 #include "platform/text.h"
 #include "support/fixture.h"
 #include "support/process.h"
@@ -162,6 +163,69 @@ TEST_F(Outside, ScankitStepsThroughAddressesAndReadsAndExtendsAnInputFile) {
                             "stale 0 0 0 0, empty 0"));
     EXPECT_THAT(readTextFile(input).value_or(""),
                 HasSubstr("TotalIPXServers=2\nIPXServer1=main\nIPXServer2=NEW"));
+}
+
+TEST_F(Outside, TwoProgramsThatSetSettingsOfOneFileAtOnceLoseNoneAndNoValueEndsALine) {
+    const fs::path program = compile(outside("scankit_writer.c"), "scankit");
+    ASSERT_FALSE(program.empty());
+    const Process::Environment home{{"NORVESSA_HOME", work.path() / "home"}};
+    fs::create_directory(work.path() / "home");
+    // Keys of the string table, ten for each program, set in [Log] of DISCOVER.INI.
+    const std::string section = "2003";
+    std::vector<std::string> first = {program, "set", section}, second = first,
+                             all = {program, "missing", section};
+    for (int key = 2060; key < 2080; ++key)
+        (key < 2070 ? first : second).push_back(std::to_string(key));
+    all.insert(all.end(), first.begin() + 3, first.end());
+    all.insert(all.end(), second.begin() + 3, second.end());
+    int roundsWithLosses = 0;
+    constexpr int rounds = 30;
+    for (int round = 0; round < rounds; ++round) {
+        fs::remove(work.path() / "home/DISCOVER.INI");
+        Process one(first, home), other(second, home);
+        ASSERT_EQ(one.wait(), 0) << one.errors();
+        ASSERT_EQ(other.wait(), 0) << other.errors();
+        const Finished missing = run(all, home);
+        ASSERT_EQ(missing.status, 0) << missing.errors;
+        roundsWithLosses += !missing.output.empty();
+    }
+    EXPECT_EQ(roundsWithLosses, 0) << "of " << rounds;
+    // A list that both extend at once: each call makes its list from the one in the file.
+    const std::string input = (work.path() / "servers.ini").string();
+    std::vector<std::string> servers = {program, "servers", input}, others = servers;
+    for (int i = 0; i < 15; ++i) {
+        servers.push_back(fmt::format("ONE{}", i));
+        others.push_back(fmt::format("TWO{}", i));
+    }
+    Process one(servers, home), other(others, home);
+    ASSERT_EQ(one.wait(), 0) << one.errors();
+    ASSERT_EQ(other.wait(), 0) << other.errors();
+    const IniFile list(input);
+    EXPECT_EQ(list.text("IPXDiscoveryList", "TotalIPXServers"), "30");
+    EXPECT_EQ(list.keys("IPXDiscoveryList").size(), 31u);
+    // A line end or a Ctrl-Z would end the value's line or the file, so such a value is refused.
+    const Finished values = run({program, "values", section, "2060"}, home);
+    EXPECT_EQ(values.status, 0) << values.errors;
+    EXPECT_THAT(splitWords(values.output, "\n"), ElementsAre("0 [2060]", "0 [2060]", "0 [2060]", "1 [a b]"));
+}
+
+TEST_F(Outside, AgentsetPutsNoCommunityThatWouldMakeALineOfItsOwnInACfgFile) {
+    const fs::path program = compile(outside("agentset_values.c"), "agentset");
+    ASSERT_FALSE(program.empty());
+    const std::string cfg = (work.path() / "dev.cfg").string();
+    ASSERT_TRUE(replaceFile(cfg, "read-community pub\r\n"));
+    const Finished done = run({program, cfg}, {{"NORVESSA_HOME", work.path() / "home"}});
+    EXPECT_EQ(done.status, 0) << done.errors;
+    EXPECT_THAT(splitWords(done.output, "\n"), ElementsAre("0 0", "0 0", "0 0", "0 0", "1"));
+    EXPECT_EQ(readFile(cfg), "# read-community pub\r\n# write-community w\r\nread-community pub\r\n");
+
+    // Two programs at once: each call's two lines are kept.
+    constexpr int times = 40;
+    Process one({program, cfg, std::to_string(times)}, {{"NORVESSA_HOME", work.path() / "home"}});
+    Process other({program, cfg, std::to_string(times)}, {{"NORVESSA_HOME", work.path() / "home"}});
+    EXPECT_EQ(one.wait(), 0) << one.errors();
+    EXPECT_EQ(other.wait(), 0) << other.errors();
+    EXPECT_EQ(std::ranges::count(readFile(cfg).value_or(""), '\n'), 3 + 2 * 2 * times);
 }
 
 TEST_F(Outside, AgentsetListsTheModuleMapEntersADeviceAndLogsInTheHomeButOpensNoDialog) {

@@ -134,14 +134,17 @@ int UNREGISTERCONFIGDEVICE(HWND caller);
 int GETREGISTEREDAPPS(void);
 /* Stores the device in the device database, with the communities of its CFG file: each interface on the
  * record of its address (a new one when the address has none), which takes its MAC address. No other
- * address's record changes. 0 when nothing was stored. */
+ * address's record changes. An interface whose MAC address is all zeros is passed over, so a record without
+ * any MAC stores nothing and still gives 1. 0 when the database could not be opened or locked, or refused a
+ * change; nothing is then stored. */
 int SAVEDEVICERECORD(const tagDEVSETUP* record);
 /* Each buffer takes 20 characters and a NUL. A community that the file lacks is the default one. */
 int BGETCOMMSTRINGFROMCFGFILE(const char* path, char* read, char* write, int mibDialect);
 /* Kept for its callers; has no effect. */
 int SAVEREADWRITECOMMSTR(uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t);
 void VCENTERDIALOGBOX(HWND window);
-/* Puts the communities in front of the file, as comments. The unnamed arguments are reserved. */
+/* Puts the communities in front of the file, as comments. The unnamed arguments are reserved. 0, and the file
+ * as it was, when a community holds a line end or a Ctrl-Z, which would give the device a line of its own. */
 int ADDINFOTOFILE(const char* path, const char*, const char* read, const char* write, int, int,
                   int mibDialect);
 /* A tagMODULEMAP row for each module of module.txt: its newest version and the template for it. */

@@ -43,8 +43,9 @@ std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
+/// A line end in a value (a community, a path) would give the device a line of its own.
 std::string assignment(std::string_view key, std::string_view value) {
-    return fmt::format("{} {}\r\n", key, value);
+    return fmt::format("{} {}\r\n", key, asOneLine(value));
 }
 
 std::string inQuotes(std::string_view text) {
@@ -85,13 +86,15 @@ std::string forEachAddress(const tagDEVSETUP& record, std::string_view key, cons
 std::vector<Value> valuesOf(const DeviceSetup& setup, bool mib) {
     const Dialect& keys = keysOf(mib);
     const std::string receiver =
-        setup.trapReceiver.text() + (mib ? " \r\nzvAgTrpRcvrComm.1 " + inQuotes(setup.trapCommunity)
-                                         : " trap-community " + setup.trapCommunity);
+        mib ? assignment(keys.trapReceiver, setup.trapReceiver.text() + " ") +
+                  assignment("zvAgTrpRcvrComm.1", inQuotes(setup.trapCommunity))
+            : assignment(keys.trapReceiver,
+                         setup.trapReceiver.text() + " trap-community " + setup.trapCommunity);
     std::vector<Value> values{maskValue(setup, keys.mask),
                               sameWhenAdded(keys.gateway, assignment(keys.gateway, setup.gateway.text())),
                               sameWhenAdded(keys.read, assignment(keys.read, setup.communities.read)),
                               sameWhenAdded(keys.write, assignment(keys.write, setup.communities.write)),
-                              sameWhenAdded(keys.trapReceiver, assignment(keys.trapReceiver, receiver))};
+                              sameWhenAdded(keys.trapReceiver, receiver)};
     if (mib) {
         const auto cfgPath = [&](const tagNETADDR&) { return inQuotes(setup.record.cfgPath.view()); };
         values.push_back(
@@ -106,11 +109,12 @@ std::string mibImageLines(const DeviceSetup& setup) {
     std::string lines, subImages;
     for (size_t i = 0; i < mostInterfaces; ++i)
         if (!setup.macTexts[i].empty())
-            lines += fmt::format("zvAgMyIfImgFname.{} \"{}\"\r\n", i + 1, setup.record.imagePath.view());
+            lines += fmt::format("zvAgMyIfImgFname.{} \"{}\"\r\n", i + 1,
+                                 asOneLine(setup.record.imagePath.view()));
     for (size_t k = 0; k < mostSubImages; ++k)
         if (!setup.subImages[k].empty())
             subImages += fmt::format("zvDCMImgFname.{0} \"{1}\"\r\nDCM.{0} zvSubAgInfoWriteCfg\r\n", k + 1,
-                                     setup.subImages[k]);
+                                     asOneLine(setup.subImages[k]));
     return subImages.empty() ? lines : lines + subImages + "zvDCMInfoImgSaveMode.* writeIfDiff\r\n";
 }
 
@@ -166,7 +170,7 @@ Communities readCommunities(std::string_view text, bool mibDialect, const Commun
 std::string buildCfgText(const DeviceSetup& setup, std::string_view templateText) {
     const bool mib = setup.record.multiInterface;
     std::vector<Value> values = valuesOf(setup, mib);
-    std::string text = mib ? mibImageLines(setup) : setup.record.imagePath.str() + "\r\n";
+    std::string text = mib ? mibImageLines(setup) : asOneLine(setup.record.imagePath.view()) + "\r\n";
     for (const std::string& line : linesOf(templateText)) {
         const std::string compared = mib ? line : toLower(line);
         if (!line.starts_with('#') && contains(compared, keysOf(mib).imageMark))

@@ -6,9 +6,11 @@
 #include "bootcfg/agentset/setup_dialog.h"
 #include "bootcfg/agentset/setup_view.h"
 #include "platform/desktop.h"
+#include "platform/file_update.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/memory.h"
+#include "platform/text.h"
 
 namespace norvessa::bootcfg {
 namespace {
@@ -135,9 +137,13 @@ void VCENTERDIALOGBOX(HWND window) {
 
 int ADDINFOTOFILE(const char* path, const char*, const char* read, const char* write, int, int,
                   int mibDialect) {
-    const auto text = readFileToReplace(pathOf(path));
     const Communities communities{std::string(textOf(read)), std::string(textOf(write))};
-    return text && replaceFile(pathOf(path), communityComments(communities, mibDialect) + *text);
+    // A community that would end its comment line would put a line of its own in the device's file.
+    if (asOneLine(communities.read) != communities.read || asOneLine(communities.write) != communities.write)
+        return 0;
+    return updateFile(pathOf(path), [&](const std::optional<std::string>& text) {
+        return text ? std::optional(communityComments(communities, mibDialect) + *text) : std::nullopt;
+    });
 }
 
 int BGETCFGPATH(char* buffer, uint16_t size) {

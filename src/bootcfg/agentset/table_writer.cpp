@@ -2,6 +2,7 @@
 #include "bootcfg/agentset/table_writer.h"
 
 #include "bootcfg/agentset/messages.h"
+#include "platform/file_update.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shared/config_request.h"
@@ -76,36 +77,43 @@ std::string entryLine(std::string_view root, const DeviceSetup& setup, size_t in
     const tagNETADDR& address = setup.record.ip[index];
     if (address.empty())
         return "";
-    // The address is written in its plain form: to the table's reader a leading zero means octal.
-    return fmt::format("{}{}|hd={}|bf={}\r\n", lineStart(setup.ethernet, setup.macTexts[index]),
-                       address.text(), escaped(root.substr(0, root.size() - 1)),
-                       escaped(fileNameOf(setup.record.cfgPath.view())));
+    // The address is written in its plain form: to the table's reader a leading zero means octal. A line
+    // end in a value would start an entry of its own.
+    return asOneLine(fmt::format("{}{}|hd={}|bf={}", lineStart(setup.ethernet, setup.macTexts[index]),
+                                 address.text(), escaped(root.substr(0, root.size() - 1)),
+                                 escaped(fileNameOf(setup.record.cfgPath.view())))) +
+           "\r\n";
 }
 
-std::string withEntries(std::string table, std::string_view root, const DeviceSetup& setup) {
-    if (table.ends_with(endOfText))
-        table.erase(table.find_last_not_of(endOfText) + 1);
+/// The boot server reads the table up to its first Ctrl-Z, so the entries go there. A Ctrl-Z that ends the
+/// file makes way for them; what follows an earlier one is kept after them as it was.
+std::string withEntries(std::string_view stored, std::string_view root, const DeviceSetup& setup) {
+    std::string table(stored.substr(0, stored.find(endOfText)));
+    const std::string_view rest = stored.substr(table.size());
     if (!table.empty() && !table.ends_with('\n'))
         table += "\r\n";
     for (size_t i = 0; i < mostInterfaces; ++i)
         if (!setup.macTexts[i].empty())
-            putEntry(table, setup.macTexts[i], entryLine(root, setup, i));
-    return table;
+            putEntry(table, asOneLine(setup.macTexts[i]), entryLine(root, setup, i));
+    return rest.find_first_not_of(endOfText) == rest.npos ? table : table + std::string(rest);
 }
 
 }
 
 bool writeBootEntries(HWND owner, const std::string& root, const DeviceSetup& setup) {
     const std::string path = root + "bootptab.txt";
-    // Read as it is replaced, so that a backup, which everybody may read, never copies another file.
-    const auto table = readFileToReplace(path);
-    if (!table) {
+    bool found = false;
+    // Under the folder's lock, so that two writers at once each add to what the other wrote.
+    const bool written =
+        updateFile(path, [&](const std::optional<std::string>& table) -> std::optional<std::string> {
+            if (!(found = table.has_value()))
+                return std::nullopt;
+            keepBackup(root, *table);
+            return withEntries(*table, root, setup);
+        });
+    if (!found)
         showMessage(owner, NoBootTable);
-        return false;
-    }
-    keepBackup(root, *table);
-    const bool written = replaceFile(path, withEntries(*table, root, setup));
-    if (!written)
+    else if (!written)
         showMessage(owner, CannotWrite, path);
     return written;
 }

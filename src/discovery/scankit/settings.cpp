@@ -39,7 +39,9 @@ std::optional<std::string> readSetting(StringId file, uint16_t section, uint16_t
 /// A null text deletes the key.
 bool writeSetting(StringId file, uint16_t section, uint16_t key, const char* text) {
     auto settings = open(file, section);
-    if (!settings || loadString(key).empty())
+    // A line end or a Ctrl-Z would not read back: the value would end at it.
+    if (!settings || loadString(key).empty() ||
+        (text && std::string_view(text).find_first_of("\r\n\x1A") != std::string_view::npos))
         return false;
     text ? settings->set(key, text) : settings->remove(key);
     return settings->save();

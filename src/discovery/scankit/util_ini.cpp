@@ -1,6 +1,7 @@
 // The lists and flags of a discovery input file.
 #include "discovery/scankit/outputs.h"
 #include "discovery/scankit/section.h"
+#include "platform/file_update.h"
 #include "platform/text.h"
 
 namespace norvessa::scankit {
@@ -97,6 +98,8 @@ ListResult writeList(const InputList<Entry>& list, const char* file, uint16_t co
     if (!added)
         return ListNoMemory;
 
+    // The new list is made from the one in the file, so no other writer may come between.
+    const UpdateLock held(iniHostPath(file));
     Section section(file, list.section);
     std::vector<Entry> entries;
     if (mode == ListAppend)
@@ -214,6 +217,7 @@ int16_t UISETTOPOLOGYFLAG(const char* file, uint16_t flag, uint16_t section) {
 int16_t UIDELETEALLENTRIES(const char* file, const char* section, const char* pattern) {
     if (!hasText(file) || !hasText(section) || !hasText(pattern))
         return 0;
+    const UpdateLock held(iniHostPath(file)); // The keys removed are those that the file holds.
     Section list(file, section);
     list.removeEntries(pattern);
     return list.save();
