@@ -2,6 +2,7 @@
 #include "bootcfg/server/tftp_transfer.h"
 
 #include "bootcfg/server/confinement.h"
+#include "bootcfg/server/servable.h"
 #include "platform/text.h"
 
 #include <fcntl.h>
@@ -21,12 +22,6 @@ constexpr std::pair<std::string_view, TransferMode> modes[] = {{"netascii", Tran
 
 bool fits(std::string_view name) {
     return name.size() <= (isFullPath(name) || name.starts_with('/') ? longestFullPath : longestName);
-}
-
-bool isPrivate(const fs::path& file) {
-    std::error_code error;
-    const fs::perms permissions = fs::status(file, error).permissions();
-    return !error && (permissions & fs::perms::others_read) == fs::perms::none;
 }
 
 }
