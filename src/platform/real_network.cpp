@@ -66,6 +66,23 @@ std::vector<OwnLink> allLinks() {
     return links;
 }
 
+/// A datagram's header for sendmsg and recvmsg, with room for the interface that it leaves or came in by.
+struct PacketInfo {
+    PacketInfo(sockaddr_in& address, iovec data)
+        : piece(data), header{.msg_name = &address,
+                              .msg_namelen = sizeof address,
+                              .msg_iov = &piece,
+                              .msg_iovlen = 1,
+                              .msg_control = control,
+                              .msg_controllen = sizeof control,
+                              .msg_flags = 0} {}
+    PacketInfo(const PacketInfo&) = delete; // The header points into it.
+
+    iovec piece;
+    alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(in_pktinfo))]{};
+    msghdr header;
+};
+
 class RealSocket final : public UdpSocket {
 public:
     explicit RealSocket(Descriptor socket)
@@ -84,28 +101,20 @@ public:
     }
 
     std::error_code sendThrough(const OwnLink& link, Endpoint to, ByteView data, Routing routing) override {
+        if (link.interface == 0)
+            return std::make_error_code(std::errc::no_such_device);
         sockaddr_in address = toSockaddr(to);
-        iovec piece{const_cast<uint8_t*>(data.data()), data.size()};
-        alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(in_pktinfo))]{};
-        msghdr message{.msg_name = &address,
-                       .msg_namelen = sizeof address,
-                       .msg_iov = &piece,
-                       .msg_iovlen = 1,
-                       .msg_control = control,
-                       .msg_controllen = sizeof control,
-                       .msg_flags = 0};
-        cmsghdr* const header = CMSG_FIRSTHDR(&message);
+        PacketInfo message(address, {const_cast<uint8_t*>(data.data()), data.size()});
+        cmsghdr* const header = CMSG_FIRSTHDR(&message.header);
         header->cmsg_level = IPPROTO_IP;
         header->cmsg_type = IP_PKTINFO;
         header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-        if (link.interface == 0)
-            return std::make_error_code(std::errc::no_such_device);
         const in_pktinfo info{.ipi_ifindex = static_cast<int>(link.interface),
                               .ipi_spec_dst = {htonl(link.address)},
                               .ipi_addr = {}};
         std::memcpy(CMSG_DATA(header), &info, sizeof info);
         const int flags = routing == Routing::DirectOnly ? MSG_DONTROUTE : 0;
-        return ::sendmsg(socket_.get(), &message, flags) < 0 ? lastError() : std::error_code();
+        return ::sendmsg(socket_.get(), &message.header, flags) < 0 ? lastError() : std::error_code();
     }
 
     std::optional<Datagram> receive() override { return next_ ? std::exchange(next_, {}) : read(); }
@@ -123,21 +132,13 @@ private:
     std::optional<Datagram> read() {
         uint8_t buffer[largestDatagram];
         sockaddr_in from{};
-        iovec piece{buffer, sizeof buffer};
-        alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(in_pktinfo))]{};
-        msghdr message{.msg_name = &from,
-                       .msg_namelen = sizeof from,
-                       .msg_iov = &piece,
-                       .msg_iovlen = 1,
-                       .msg_control = control,
-                       .msg_controllen = sizeof control,
-                       .msg_flags = 0};
-        const ssize_t count = ::recvmsg(socket_.get(), &message, 0);
+        PacketInfo message(from, {buffer, sizeof buffer});
+        const ssize_t count = ::recvmsg(socket_.get(), &message.header, 0);
         signalled_ = count >= 0 || errno != EAGAIN;
         if (count < 0)
             return std::nullopt;
         Datagram datagram{toEndpoint(from), Bytes(buffer, buffer + count)};
-        for (cmsghdr* at = CMSG_FIRSTHDR(&message); at; at = CMSG_NXTHDR(&message, at))
+        for (cmsghdr* at = CMSG_FIRSTHDR(&message.header); at; at = CMSG_NXTHDR(&message.header, at))
             if (at->cmsg_level == IPPROTO_IP && at->cmsg_type == IP_PKTINFO) {
                 in_pktinfo info;
                 std::memcpy(&info, CMSG_DATA(at), sizeof info);

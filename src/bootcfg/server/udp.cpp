@@ -41,8 +41,8 @@ std::optional<Datagram> UdpLayer::UDP_BREADFROM(UdpSocket& socket) {
     return std::nullopt;
 }
 
-std::error_code UdpLayer::WSOC_net_writeto(UdpSocket& socket, ByteView packet, Endpoint to, Routing routing) {
-    const std::error_code error = socket.send(to, packet, routing);
+std::error_code UdpLayer::WSOC_net_writeto(UdpSocket& socket, ByteView packet, Endpoint to) {
+    const std::error_code error = socket.send(to, packet);
     if (error)
         log_.trace(traceAlways, "{}", sendFailure(error));
     else

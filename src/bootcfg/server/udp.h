@@ -26,8 +26,7 @@ public:
     /// Sends a TFTP packet, trying a few times.
     std::error_code UDP_WRITE(UdpSocket& socket, ByteView packet, Endpoint to);
     /// Sends once.
-    std::error_code WSOC_net_writeto(UdpSocket& socket, ByteView packet, Endpoint to,
-                                     Routing routing = Routing::Normal);
+    std::error_code WSOC_net_writeto(UdpSocket& socket, ByteView packet, Endpoint to);
     /// Sends a BOOTP message from the link's address through its interface alone.
     std::error_code sendThrough(ByteView packet, const OwnLink& link, Endpoint to, Routing routing);
     /// Drops the BOOTP requests that are waiting; their senders will ask again.
