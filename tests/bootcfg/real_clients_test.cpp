@@ -263,7 +263,8 @@ protected:
         ASSERT_TRUE(replaceFile("C:\\TFTP\\.new-backup", "kept", FileAccess::Private));
         put(tableFile, "one|ht=1|ha=0A3C7E000001|ip=192.0.2.10|hd=C:\\TFTP|bf=one.img\r\n"
                        "two|ht=1|ha=0A3C7E000002|ip=198.51.100.10|hd=C:\\TFTP|bf=one.img\r\n"
-                       "private|ht=1|ha=0A3C7E000003|ip=198.51.100.11|hd=C:\\TFTP|bf=private.img\r\n");
+                       "private|ht=1|ha=0A3C7E000003|ip=198.51.100.11|hd=C:\\TFTP|bf=private.img\r\n"
+                       "everyone|ht=1|ha=0A3C7E000004|ip=198.51.100.255|hd=C:\\TFTP|bf=one.img\r\n");
         addLan();
         for (const char* step :
              {"ip link add lan2 address 0a:3c:7e:00:00:04 type veth peer name far2", "ip link set lan2 up",
@@ -336,6 +337,8 @@ TEST_F(TwoLinks, EveryReplyLeavesByTheLinkOfItsRequestAndOnlyForAnotherHost) {
         {true, relay, server, patched(bootRequest(2), 24, "C6336401"), ""},
         {true, relay, server, patched(bootRequest(2), 24, "7F000001"), ""},
         {true, relay, server, patched(bootRequest(2), 24, "E0000001"), ""},
+        // A client that names an address of its table entry which is a broadcast one.
+        {true, device, server, patched(bootRequest(4), 12, "C63364FF"), ""},
         // Files that TFTP would not send, named by the table and by the client.
         {true, anyClient, everyServer, bootRequest(3),
          "far2 198.51.100.1 > 255.255.255.255:68 yiaddr 198.51.100.11 siaddr 198.51.100.1 file \n"},
