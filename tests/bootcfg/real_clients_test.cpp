@@ -347,6 +347,9 @@ TEST_F(TwoLinks, EveryReplyLeavesByTheLinkOfItsRequestAndOnlyForAnotherHost) {
     for (const Case& each : cases)
         EXPECT_EQ(answers(each.second ? *far2 : *far, each.from, each.to, each.request), each.expected)
             << "case " << &each - cases;
+    // What a case sends to this host itself comes back only after the request that ends the case.
+    EXPECT_EQ(answers(*far, anyClient, everyServer, bootRequest(1)), cases[1].expected)
+        << "after the last case";
     EXPECT_THAT(log(),
                 HasSubstr("BOOTP: dropped the reply to a request with gateway 198.51.100.255, which is no "
                           "address of another host\r\n"));
