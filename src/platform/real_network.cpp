@@ -207,8 +207,8 @@ public:
             return nullptr;
         }
         ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &receiveBufferSize, sizeof receiveBufferSize);
-        ::setsockopt(socket.get(), IPPROTO_IP, IP_PKTINFO, &on,
-                     sizeof on); // Which interface each came in on.
+        // Tells which interface each datagram came in on, so that an answer can leave by the same one.
+        ::setsockopt(socket.get(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
         error.clear();
         return std::make_unique<RealSocket>(std::move(socket));
     }
