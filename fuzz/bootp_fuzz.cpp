@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::filesystem::equivalent(hostPath(reply.file.view()), hostPath("C:\\TFTP\\a")));
         return false;
     };
-    BootpServer(rig.server, rig.reports).PARSE({data, size});
+    BootpServer(rig.server, rig.reports).PARSE({data, size}, rig.desktop.net->link().interface);
     return 0;
 }

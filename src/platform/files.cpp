@@ -314,14 +314,15 @@ bool isReplacementTemporary(std::string_view fileName) {
 namespace {
 
 /// Removes a replacement whose writer has gone, as its writer left it: a regular file of this user, for
-/// nobody else to read, that nobody holds locked. An operator's file of a similar name is not, nor a link,
-/// nor a file that took the name after it was locked here, nor anything in a folder that took the place of
-/// the one that was searched.
+/// nobody else to read, under this name alone, that nobody holds locked. An operator's file of a similar name
+/// is not, nor a link of either kind, nor a file that took the name after it was locked here, nor anything in
+/// a folder that took the place of the one that was searched.
 void removeIfLeftover(const fs::path& path) {
     const auto place = placeOnHost(path, false);
     struct stat status {};
     const auto asLeft = [&] {
-        return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0600;
+        return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0600 &&
+               status.st_nlink == 1;
     };
     if (!place)
         return;

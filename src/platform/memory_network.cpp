@@ -27,14 +27,15 @@ public:
     ~Socket() override { network_.sockets_.erase(local_); }
 
     std::error_code send(Endpoint to, ByteView data, Routing) override {
-        return sendFrom(source(), to, data);
+        network_.inject({{source(), local_.port}, to, toBytes(data)});
+        return {};
     }
     std::error_code sendOwned(Endpoint to, Bytes data) override {
         network_.inject({{source(), local_.port}, to, std::move(data)});
         return {};
     }
-    std::error_code sendFrom(Ipv4 source, Endpoint to, ByteView data) override {
-        network_.inject({{source, local_.port}, to, toBytes(data)});
+    std::error_code sendThrough(const OwnLink& link, Endpoint to, ByteView data, Routing) override {
+        network_.inject({{link.address, local_.port}, to, toBytes(data)});
         return {};
     }
     std::optional<Datagram> receive() override {
@@ -49,7 +50,7 @@ public:
     int number() const override { return number_; }
 
     void arrive(const Packet& packet, Bytes data) {
-        waiting_.push_back({packet.from, std::move(data)});
+        waiting_.push_back({packet.from, std::move(data), network_.link().interface});
         if (onReadable)
             std::function{onReadable}(); // A copy: it may close this socket.
     }

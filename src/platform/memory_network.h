@@ -44,9 +44,12 @@ public:
     std::unique_ptr<Echo> sendEcho(Ipv4 from, Ipv4 to) override;
     std::optional<Ipv4> addressTowards(Endpoint) override { return workstation; }
     std::optional<OwnLink> linkOf(Ipv4 address) override {
-        return address == workstation ? std::optional(OwnLink{workstation, workstationMask, true})
-                                      : std::nullopt;
+        return address == workstation ? std::optional(link()) : std::nullopt;
     }
+    std::vector<OwnLink> links() override { return {link()}; }
+    std::string interfaceName(unsigned interface) override { return "net" + std::to_string(interface); }
+    /// The workstation's one link, on which every datagram arrives.
+    OwnLink link() const { return {workstation, workstationMask, true, 1}; }
     std::optional<Ipv4> resolve(const std::string& name) override;
     std::string hostName() override { return "workstation"; }
 

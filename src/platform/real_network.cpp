@@ -45,31 +45,43 @@ Endpoint localEndpoint(const Descriptor& socket) {
     return toEndpoint(address);
 }
 
-struct Interface {
-    OwnLink link;
-    unsigned index = 0;
-};
-
-/// The interface that has the address.
-std::optional<Interface> interfaceWith(Ipv4 address) {
+/// Each IPv4 address of each interface, in the order in which the host lists them.
+std::vector<OwnLink> allLinks() {
     ifaddrs* interfaces = nullptr;
     if (::getifaddrs(&interfaces) != 0)
-        return std::nullopt;
+        return {};
     const auto ipv4 = [](const sockaddr* at) {
         return at && at->sa_family == AF_INET
                    ? std::optional(toEndpoint(*reinterpret_cast<const sockaddr_in*>(at)).address)
                    : std::nullopt;
     };
-    std::optional<Interface> found;
-    for (const ifaddrs* at = interfaces; at && !found; at = at->ifa_next)
-        if (ipv4(at->ifa_addr) == address) {
+    std::vector<OwnLink> links;
+    for (const ifaddrs* at = interfaces; at; at = at->ifa_next)
+        if (const auto address = ipv4(at->ifa_addr)) {
             const bool broadcasts = (at->ifa_flags & IFF_BROADCAST) && !(at->ifa_flags & IFF_LOOPBACK);
-            found = Interface{{address, ipv4(at->ifa_netmask).value_or(broadcastAddress), broadcasts},
-                              ::if_nametoindex(at->ifa_name)};
+            links.push_back({*address, ipv4(at->ifa_netmask).value_or(broadcastAddress), broadcasts,
+                             ::if_nametoindex(at->ifa_name)});
         }
     ::freeifaddrs(interfaces);
-    return found;
+    return links;
 }
+
+/// A datagram's header for sendmsg and recvmsg, with room for the interface that it leaves or came in by.
+struct PacketInfo {
+    PacketInfo(sockaddr_in& address, iovec data)
+        : piece(data), header{.msg_name = &address,
+                              .msg_namelen = sizeof address,
+                              .msg_iov = &piece,
+                              .msg_iovlen = 1,
+                              .msg_control = control,
+                              .msg_controllen = sizeof control,
+                              .msg_flags = 0} {}
+    PacketInfo(const PacketInfo&) = delete; // The header points into it.
+
+    iovec piece;
+    alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(in_pktinfo))]{};
+    msghdr header;
+};
 
 class RealSocket final : public UdpSocket {
 public:
@@ -88,28 +100,21 @@ public:
         return sent < 0 ? lastError() : std::error_code();
     }
 
-    std::error_code sendFrom(Ipv4 source, Endpoint to, ByteView data) override {
+    std::error_code sendThrough(const OwnLink& link, Endpoint to, ByteView data, Routing routing) override {
+        if (link.interface == 0)
+            return std::make_error_code(std::errc::no_such_device);
         sockaddr_in address = toSockaddr(to);
-        iovec piece{const_cast<uint8_t*>(data.data()), data.size()};
-        alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(in_pktinfo))]{};
-        msghdr message{.msg_name = &address,
-                       .msg_namelen = sizeof address,
-                       .msg_iov = &piece,
-                       .msg_iovlen = 1,
-                       .msg_control = control,
-                       .msg_controllen = sizeof control,
-                       .msg_flags = 0};
-        cmsghdr* const header = CMSG_FIRSTHDR(&message);
+        PacketInfo message(address, {const_cast<uint8_t*>(data.data()), data.size()});
+        cmsghdr* const header = CMSG_FIRSTHDR(&message.header);
         header->cmsg_level = IPPROTO_IP;
         header->cmsg_type = IP_PKTINFO;
         header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-        const auto through = interfaceWith(source);
-        if (!through)
-            return std::make_error_code(std::errc::address_not_available);
-        const in_pktinfo info{
-            .ipi_ifindex = static_cast<int>(through->index), .ipi_spec_dst = {htonl(source)}, .ipi_addr = {}};
+        const in_pktinfo info{.ipi_ifindex = static_cast<int>(link.interface),
+                              .ipi_spec_dst = {htonl(link.address)},
+                              .ipi_addr = {}};
         std::memcpy(CMSG_DATA(header), &info, sizeof info);
-        return ::sendmsg(socket_.get(), &message, MSG_DONTROUTE) < 0 ? lastError() : std::error_code();
+        const int flags = routing == Routing::DirectOnly ? MSG_DONTROUTE : 0;
+        return ::sendmsg(socket_.get(), &message.header, flags) < 0 ? lastError() : std::error_code();
     }
 
     std::optional<Datagram> receive() override { return next_ ? std::exchange(next_, {}) : read(); }
@@ -127,13 +132,19 @@ private:
     std::optional<Datagram> read() {
         uint8_t buffer[largestDatagram];
         sockaddr_in from{};
-        socklen_t size = sizeof from;
-        const ssize_t count =
-            ::recvfrom(socket_.get(), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+        PacketInfo message(from, {buffer, sizeof buffer});
+        const ssize_t count = ::recvmsg(socket_.get(), &message.header, 0);
         signalled_ = count >= 0 || errno != EAGAIN;
         if (count < 0)
             return std::nullopt;
-        return Datagram{toEndpoint(from), Bytes(buffer, buffer + count)};
+        Datagram datagram{toEndpoint(from), Bytes(buffer, buffer + count)};
+        for (cmsghdr* at = CMSG_FIRSTHDR(&message.header); at; at = CMSG_NXTHDR(&message.header, at))
+            if (at->cmsg_level == IPPROTO_IP && at->cmsg_type == IP_PKTINFO) {
+                in_pktinfo info;
+                std::memcpy(&info, CMSG_DATA(at), sizeof info);
+                datagram.interface = static_cast<unsigned>(info.ipi_ifindex);
+            }
+        return datagram;
     }
 
     Descriptor socket_;
@@ -196,6 +207,8 @@ public:
             return nullptr;
         }
         ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVBUF, &receiveBufferSize, sizeof receiveBufferSize);
+        // Tells which interface each datagram came in on, so that an answer can leave by the same one.
+        ::setsockopt(socket.get(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
         error.clear();
         return std::make_unique<RealSocket>(std::move(socket));
     }
@@ -216,8 +229,16 @@ public:
     }
 
     std::optional<OwnLink> linkOf(Ipv4 address) override {
-        const auto found = interfaceWith(address);
-        return found ? std::optional(found->link) : std::nullopt;
+        const std::vector<OwnLink> links = allLinks();
+        const auto found = std::ranges::find(links, address, &OwnLink::address);
+        return found == links.end() ? std::nullopt : std::optional(*found);
+    }
+
+    std::vector<OwnLink> links() override { return allLinks(); }
+
+    std::string interfaceName(unsigned interface) override {
+        char name[IF_NAMESIZE] = {};
+        return ::if_indextoname(interface, name) ? name : std::to_string(interface);
     }
 
     std::optional<Ipv4> resolve(const std::string& name) override {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace norvessa::inline platform {
 
@@ -16,6 +17,11 @@ using Ipv4 = uint32_t;
 constexpr Ipv4 anyAddress = 0;
 constexpr Ipv4 loopbackAddress = 0x7F000001;
 constexpr Ipv4 broadcastAddress = 0xFFFFFFFF;
+
+/// 127.0.0.0/8, which names this host to itself alone.
+constexpr bool isLoopback(Ipv4 address) {
+    return address >> 24 == 127;
+}
 
 /// Four decimal numbers with dots, nothing else.
 std::optional<Ipv4> parseIpv4(std::string_view text);
@@ -30,18 +36,33 @@ struct Endpoint {
 struct Datagram {
     Endpoint from;
     Bytes data;
+    unsigned interface = 0; ///< The index of the interface that it came in on; 0 where not known.
 };
 
 enum class Routing { Normal, DirectOnly };
+
+/// The link of one of this host's interfaces, as an address that it has names it.
+struct OwnLink {
+    Ipv4 address = anyAddress;
+    Ipv4 mask = broadcastAddress;
+    bool broadcasts = false; ///< False for loopback and point-to-point links, where no clients listen.
+    unsigned interface = 0;  ///< The interface's index.
+
+    /// Whether `host` is another host's address on this link's network, not the network's own or its
+    /// broadcast address.
+    bool holdsHost(Ipv4 host) const;
+};
 
 /// Never blocks and may broadcast. To sleep on one: waitUntil([&] { return socket.readable(); }, timeout).
 class UdpSocket {
 public:
     virtual ~UdpSocket() = default;
     virtual std::error_code send(Endpoint to, ByteView data, Routing routing = Routing::Normal) = 0;
-    /// Sends from one of this host's addresses, directly through the interface that has it and nowhere else,
-    /// a limited broadcast too. A host that is not on that link is not reached.
-    virtual std::error_code sendFrom(Ipv4 source, Endpoint to, ByteView data) = 0;
+    /// Sends from the link's address through its interface and no other, a limited broadcast too. DirectOnly
+    /// reaches only the hosts on that link; Normal also those behind its routes, and takes any other host for
+    /// one on the link.
+    virtual std::error_code sendThrough(const OwnLink& link, Endpoint to, ByteView data,
+                                        Routing routing = Routing::DirectOnly) = 0;
     /// Sends bytes that the caller gives up, which a network may then keep without a copy.
     virtual std::error_code sendOwned(Endpoint to, Bytes data) { return send(to, data); }
     virtual std::optional<Datagram> receive() = 0;
@@ -54,17 +75,6 @@ public:
     /// Called from the scheduler when datagrams have arrived, not again for those still waiting. Must not
     /// wait.
     std::function<void()> onReadable;
-};
-
-/// The link of one of this host's interfaces, as an address that it has names it.
-struct OwnLink {
-    Ipv4 address = anyAddress;
-    Ipv4 mask = broadcastAddress;
-    bool broadcasts = false; ///< False for loopback and point-to-point links, where no clients listen.
-
-    /// Whether `host` is another host's address on this link's network, not the network's own or its
-    /// broadcast address.
-    bool holdsHost(Ipv4 host) const;
 };
 
 /// One echo request on its way.
@@ -85,6 +95,10 @@ public:
     virtual std::optional<Ipv4> addressTowards(Endpoint peer) = 0;
     /// The link of the interface that has the address; nothing when none has it.
     virtual std::optional<OwnLink> linkOf(Ipv4 address) = 0;
+    /// One for each IPv4 address of each interface; an interface's first address first.
+    virtual std::vector<OwnLink> links() = 0;
+    /// Its name, for a log; the number where it has none.
+    virtual std::string interfaceName(unsigned interface) = 0;
     /// A dotted address or a host name.
     virtual std::optional<Ipv4> resolve(const std::string& name) = 0;
     virtual std::string hostName() = 0;

@@ -17,7 +17,7 @@ std::string inTable(const std::string& hostPath) {
 class Bootp : public BootTest {
 protected:
     void SetUp() override {
-        const std::string deep = "C:\\" + std::string(70, 'd'), name(60, 'n');
+        const std::string deep = "C:\\TFTP\\" + std::string(70, 'd'), name(60, 'n');
         std::filesystem::create_directory(hostPath(deep));
         put(deep + "\\" + name, "");
         put("C:\\TFTP\\one.img", "image");
@@ -29,6 +29,7 @@ protected:
                            deep + "|bf=" + name + "\r\n" +
                            "up|ht=1|ha=0A3C7E000005|ip=10.0.0.5|hd=C:\\TFTP|bf=" + inTable(climbing) +
                            "\r\ngone|ht=1|ha=0A3C7E000006|ip=10.0.0.6|hd=C:\\TFTP|bf=" + inTable(missing) +
+                           "\r\nhost|ht=1|ha=0A3C7E000000|ip=10.0.0.7|hd=C:\\TFTP|bf=" + inTable(inside) +
                            "\r\n");
         startServer();
     }
@@ -36,7 +37,8 @@ protected:
     Peer client{"10.0.0.2", 68};
     // Host paths that an operator may write into the table.
     const std::string climbing = (home.path() / "TFTP/sub/../one.img").native(),
-                      missing = (home.path() / "TFTP/missing.img").native();
+                      missing = (home.path() / "TFTP/missing.img").native(),
+                      inside = (home.path() / "TFTP/sub/../one.img").lexically_normal().native();
 };
 
 TEST_F(Bootp, AnswersByBroadcastByAddressAndThroughAGateway) {
@@ -94,9 +96,11 @@ TEST_F(Bootp, NamesOnlyFilesThatExistLieInsideAndFit) {
 }
 
 TEST_F(Bootp, TheTablesHostPathsStandAsTheOperatorWroteThem) {
-    EXPECT_EQ(fileOf(client.ask(bootpPort, bootRequest(5))), climbing);
+    EXPECT_EQ(fileOf(client.ask(bootpPort, bootRequest(0))), inside);
     EXPECT_EQ(fileOf(client.ask(bootpPort, bootRequest(6))), "");
     EXPECT_THAT(log(), HasSubstr("file \"" + missing + "\" not found, sending NULL"));
+    // TFTP sends no file for a name that climbs, so the reply names none.
+    EXPECT_EQ(fileOf(client.ask(bootpPort, bootRequest(5))), "");
 }
 
 TEST_F(Bootp, ATransferDropsOnlyTheRequestsThatComeAfterIt) {

@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <linux/if_packet.h>
 #include <net/ethernet.h>
 #include <net/if.h>
@@ -18,48 +19,84 @@
 namespace norvessa::test {
 namespace {
 
-/// The BOOTP client datagrams that arrive at one end of a veth pair, as the wire carries them.
+/// The BOOTP datagrams that arrive at one end of a veth pair, or on loopback, as the wire carries them; and
+/// raw frames sent from there.
 class LinkTap {
 public:
     struct Reply {
-        uint16_t sourcePort;
-        Ipv4 destination;
+        Endpoint from;
+        Endpoint to;
         std::string payload;
     };
 
     explicit LinkTap(const char* device)
-        : socket_(::socket(AF_PACKET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, htons(ETH_P_IP))) {
+        : socket_(::socket(AF_PACKET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, htons(ETH_P_IP))),
+          index_(static_cast<int>(::if_nametoindex(device))) {
         sockaddr_ll link{};
         link.sll_family = AF_PACKET;
         link.sll_protocol = htons(ETH_P_IP);
-        link.sll_ifindex = static_cast<int>(::if_nametoindex(device));
+        link.sll_ifindex = index_;
         if (!socket_ || ::bind(socket_.get(), reinterpret_cast<const sockaddr*>(&link), sizeof link) != 0)
             throw std::system_error(errno, std::generic_category(), device);
     }
 
-    /// The UDP datagrams to port 68 that have come so far.
+    /// The UDP datagrams to port 67 or 68 that have come in so far.
     const std::vector<Reply>& replies() {
         uint8_t frame[2048];
-        for (ssize_t size; (size = ::recv(socket_.get(), frame, sizeof frame, 0)) > 0;) {
-            const ByteView datagram(frame, static_cast<size_t>(size));
+        sockaddr_ll link{};
+        socklen_t size = sizeof link;
+        for (ssize_t got; (got = ::recvfrom(socket_.get(), frame, sizeof frame, 0,
+                                            reinterpret_cast<sockaddr*>(&link), &size)) > 0;
+             size = sizeof link) {
+            const ByteView datagram(frame, static_cast<size_t>(got));
             ByteReader ip(datagram);
             const size_t header = (ip.u8() & 0x0F) * 4u;
             ip.skip(8);
             const bool udp = ip.u8() == IPPROTO_UDP;
-            ip.skip(6); // To the destination address.
-            const Ipv4 destination = ip.u32Be();
+            ip.skip(2); // To the source address.
+            const Ipv4 source = ip.u32Be(), destination = ip.u32Be();
             ip.skip(header - 20); // To the ports.
             const uint16_t from = ip.u16Be(), to = ip.u16Be();
             constexpr size_t udpHeader = 8;
-            if (udp && to == 68 && ip.ok() && datagram.size() >= header + udpHeader)
-                seen_.push_back(
-                    {from, destination, std::string(asText(datagram.subspan(header + udpHeader)))});
+            if (udp && (to == 67 || to == 68) && link.sll_pkttype != PACKET_OUTGOING && ip.ok() &&
+                datagram.size() >= header + udpHeader)
+                seen_.push_back({{source, from},
+                                 {destination, to},
+                                 std::string(asText(datagram.subspan(header + udpHeader)))});
         }
         return seen_;
+    }
+    void clear() { seen_.clear(); }
+
+    /// Sends a UDP datagram in a frame of its own to the hardware address, as a host on the link would.
+    void send(Endpoint from, Endpoint to, std::string_view payload, const MacAddress& hardware) {
+        constexpr size_t ipHeader = 20, udpHeader = 8;
+        const auto total = static_cast<uint16_t>(ipHeader + udpHeader + payload.size());
+        ByteWriter packet;
+        packet.u8(0x45).u8(0).u16Be(total).u16Be(0).u16Be(0).u8(64).u8(IPPROTO_UDP).u16Be(0);
+        packet.u32Be(from.address).u32Be(to.address);
+        uint32_t sum = 0; // The header's checksum; the UDP checksum is left out, as IPv4 allows.
+        for (ByteReader words(packet.data()); words.remaining() > 1;)
+            sum += words.u16Be();
+        sum = (sum & 0xFFFF) + (sum >> 16);
+        packet.seek(10).u16Be(static_cast<uint16_t>(~(sum + (sum >> 16))));
+        packet.seek(ipHeader).u16Be(from.port).u16Be(to.port).u16Be(total - ipHeader).u16Be(0);
+        packet.bytes(asBytes(payload));
+        sockaddr_ll link{};
+        link.sll_family = AF_PACKET;
+        link.sll_protocol = htons(ETH_P_IP);
+        link.sll_ifindex = index_;
+        link.sll_halen = 6;
+        std::ranges::copy(hardware, link.sll_addr);
+        const Bytes& frame = packet.data();
+        if (::sendto(socket_.get(), frame.data(), frame.size(), 0, reinterpret_cast<const sockaddr*>(&link),
+                     sizeof link) != static_cast<ssize_t>(frame.size()))
+            throw std::system_error(errno, std::generic_category(), "raw frame");
     }
 
 private:
     Descriptor socket_;
+    int index_;
     std::vector<Reply> seen_;
 };
 
@@ -198,14 +235,14 @@ TEST_F(RealClients, ARelayedReplyLeavesOnlyThroughTheRelaysLink) {
         << log();
     ASSERT_EQ(relaysLink.replies().size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const auto& [sourcePort, destination, passedOn] = relaysLink.replies()[i];
-        EXPECT_EQ(formatIpv4(destination), formatIpv4(cases[i].second)) << cases[i].first;
-        EXPECT_EQ(sourcePort, 67);
+        const auto& [from, to, passedOn] = relaysLink.replies()[i];
+        EXPECT_EQ(formatIpv4(to.address), formatIpv4(cases[i].second)) << cases[i].first;
+        EXPECT_EQ(from.port, 67);
         EXPECT_EQ(toHex(asBytes(passedOn).first(28)),
                   toHex(asBytes(patched(reply, 12, cases[i].first)).first(24)) + "C6336401");
         EXPECT_EQ(fileOf(passedOn), "evil");
     }
-    EXPECT_EQ(defaultLink.replies().size(), 0u) << formatIpv4(defaultLink.replies().front().destination);
+    EXPECT_EQ(defaultLink.replies().size(), 0u) << formatIpv4(defaultLink.replies().front().to.address);
     EXPECT_FALSE(loopback.socket->readable() || relay.socket->readable()) << "passed on to this host";
     for (const char* line :
          {"dropped a boot reply for gateway 198.51.100.7, which is no address of this host",
@@ -213,6 +250,138 @@ TEST_F(RealClients, ARelayedReplyLeavesOnlyThroughTheRelaysLink) {
           "client 203.0.113.77 is not on the network of 198.51.100.1, so the reply is "
           "broadcast there"})
         EXPECT_THAT(log(), HasSubstr(std::string("BOOTP: ") + line + "\r\n"));
+}
+
+/// Two links, each with devices of the table, and BOOTP requests sent as their frames.
+class TwoLinks : public RealClients {
+protected:
+    void SetUp() override {
+        RealClients::SetUp();
+        if (IsSkipped())
+            return;
+        put("C:\\TFTP\\one.img", "image");
+        ASSERT_TRUE(replaceFile("C:\\TFTP\\private.img", "private", FileAccess::Private));
+        ASSERT_TRUE(replaceFile("C:\\TFTP\\.new-backup", "kept", FileAccess::Private));
+        put(tableFile, "one|ht=1|ha=0A3C7E000001|ip=192.0.2.10|hd=C:\\TFTP|bf=one.img\r\n"
+                       "two|ht=1|ha=0A3C7E000002|ip=198.51.100.10|hd=C:\\TFTP|bf=one.img\r\n"
+                       "private|ht=1|ha=0A3C7E000003|ip=198.51.100.11|hd=C:\\TFTP|bf=private.img\r\n"
+                       "everyone|ht=1|ha=0A3C7E000004|ip=198.51.100.255|hd=C:\\TFTP|bf=one.img\r\n");
+        addLan();
+        for (const char* step :
+             {"ip link add lan2 address 0a:3c:7e:00:00:04 type veth peer name far2", "ip link set lan2 up",
+              "ip link set far2 up", "ip address add 198.51.100.1/24 dev lan2",
+              "ip neigh add 198.51.100.10 lladdr 0a:3c:7e:00:00:05 dev lan2 nud permanent",
+              "ip neigh add 198.51.100.50 lladdr 0a:3c:7e:00:00:05 dev lan2 nud permanent"})
+            ASSERT_EQ(run(splitWords(step)).errors, "") << step;
+        setSetting(winIni, "NETBOOTD", "Verbose", "Debug");
+        far.emplace("far");
+        far2.emplace("far2");
+        loopback.emplace("lo");
+    }
+
+    /// Sends the request as a frame from the far end of `lan` or `lan2`, and then a request that is answered
+    /// on `lan`; the server takes them in order, so when that one's reply has come the first has had its
+    /// turn. What came from port 67 meanwhile, on the far ends and on loopback, a line each.
+    std::string answers(LinkTap& link, Endpoint from, Endpoint to, const std::string& request) {
+        const bool second = &link == &*far2;
+        link.send(from, to, request, to.address == broadcastAddress ? everyone : second ? lan2Mac : lanMac);
+        const std::string last = patched(bootRequest(1), 4, "00000000");
+        far->send(anyClient, everyServer, last, everyone);
+        std::string lines;
+        bool ended = false;
+        const auto take = [&] {
+            for (const auto& [name, tap] : {std::pair{"far", &*far}, {"far2", &*far2}, {"lo", &*loopback}}) {
+                for (const auto& [from, to, payload] : tap->replies())
+                    if (payload.substr(4, 4) == "\0\0\0\0"s)
+                        ended = true;
+                    else if (from.port == 67) // Not the test's own requests on loopback.
+                        lines += fmt::format("{} {} > {}:{} yiaddr {} siaddr {} file {}\n", name,
+                                             formatIpv4(from.address), formatIpv4(to.address), to.port,
+                                             formatIpv4(ByteReader(asBytes(payload), 16).u32Be()),
+                                             formatIpv4(ByteReader(asBytes(payload), 20).u32Be()),
+                                             fileOf(payload));
+                tap->clear();
+            }
+            return ended;
+        };
+        EXPECT_TRUE(eventually(take)) << lines << log();
+        return lines;
+    }
+
+    static constexpr MacAddress everyone{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        lanMac{0x0A, 0x3C, 0x7E, 0, 0, 1}, lan2Mac{0x0A, 0x3C, 0x7E, 0, 0, 4};
+    static constexpr Endpoint anyClient{anyAddress, 68}, everyServer{broadcastAddress, 67};
+    std::optional<LinkTap> far, far2, loopback;
+};
+
+TEST_F(TwoLinks, EveryReplyLeavesByTheLinkOfItsRequestAndOnlyForAnotherHost) {
+    startServer();
+    const Endpoint server{0xC6336401, 67}, device{0xC633640A, 68}, relay{0xC6336432, 67};
+    const std::string two = "yiaddr 198.51.100.10 siaddr 198.51.100.1 file C:\\TFTP\\one.img\n";
+    struct Case {
+        bool second;
+        Endpoint from, to;
+        std::string request, expected;
+    };
+    const Case cases[] = {
+        {true, anyClient, everyServer, bootRequest(2), "far2 198.51.100.1 > 255.255.255.255:68 " + two},
+        {false, anyClient, everyServer, bootRequest(1),
+         "far 192.0.2.1 > 255.255.255.255:68 yiaddr 192.0.2.10 siaddr 192.0.2.1 file C:\\TFTP\\one.img\n"},
+        {true, device, server, patched(bootRequest(2), 12, "C633640A"),
+         "far2 198.51.100.1 > 198.51.100.10:68 yiaddr 0.0.0.0 siaddr 198.51.100.1 file C:\\TFTP\\one.img\n"},
+        {true, relay, server, patched(bootRequest(2), 24, "C6336432"),
+         "far2 198.51.100.1 > 198.51.100.50:67 " + two},
+        // Relays that are no other host: the broadcasts of both networks, ours on each, loopback, multicast.
+        {true, relay, server, patched(bootRequest(2), 24, "C63364FF"), ""},
+        {true, relay, server, patched(bootRequest(2), 24, "C00002FF"), ""},
+        {true, relay, server, patched(bootRequest(2), 24, "C0000201"), ""},
+        {true, relay, server, patched(bootRequest(2), 24, "C6336401"), ""},
+        {true, relay, server, patched(bootRequest(2), 24, "7F000001"), ""},
+        {true, relay, server, patched(bootRequest(2), 24, "E0000001"), ""},
+        // A client that names an address of its table entry which is a broadcast one.
+        {true, device, server, patched(bootRequest(4), 12, "C63364FF"), ""},
+        // Files that TFTP would not send, named by the table and by the client.
+        {true, anyClient, everyServer, bootRequest(3),
+         "far2 198.51.100.1 > 255.255.255.255:68 yiaddr 198.51.100.11 siaddr 198.51.100.1 file \n"},
+        {true, anyClient, everyServer, bootRequest(2, ".new-backup"), ""},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(answers(each.second ? *far2 : *far, each.from, each.to, each.request), each.expected)
+            << "case " << &each - cases;
+    // What a case sends to this host itself comes back only after the request that ends the case.
+    EXPECT_EQ(answers(*far, anyClient, everyServer, bootRequest(1)), cases[1].expected)
+        << "after the last case";
+    EXPECT_THAT(log(),
+                HasSubstr("BOOTP: dropped the reply to a request with gateway 198.51.100.255, which is no "
+                          "address of another host\r\n"));
+    EXPECT_THAT(log(), HasSubstr("BOOTP: file \"C:\\TFTP\\private.img\" not found, sending NULL\r\n"));
+}
+
+TEST_F(TwoLinks, WithoutADefaultRouteNoDeviceIsToldOfLoopback) {
+    // The host's name stands for 127.0.0.1 here, as on many hosts.
+    for (const char* step : {"ip route del default", "ip address flush dev lan2"})
+        ASSERT_EQ(run(splitWords(step)).errors, "") << step;
+    registerProgram(marquell::marquellProgram());
+    startServer();
+    EXPECT_EQ(
+        answers(*far, anyClient, everyServer, bootRequest(1)),
+        "far 192.0.2.1 > 255.255.255.255:68 yiaddr 192.0.2.10 siaddr 192.0.2.1 file C:\\TFTP\\one.img\n");
+    for (int twice = 0; twice < 2; ++twice)
+        EXPECT_EQ(answers(*far2, anyClient, everyServer, bootRequest(2)), "");
+    const std::string line = "BOOTP: no address of this host is known on interface lan2, so no BOOTP request "
+                             "that comes in on it is "
+                             "answered\r\n";
+    EXPECT_THAT(log(), HasSubstr(line));
+    EXPECT_EQ(log().find(line), log().rfind(line)) << "said once";
+
+    winExec("marquell");
+    click(findWindowByClass("Marquell"), marquell::NewDeviceButton);
+    ASSERT_TRUE(eventually(setupDialog));
+    type(setupDialog(), FirstMacEdit, "0a3c7e000001");
+    fillDialog(EthernetHub, "192.0.2.10");
+    click(setupDialog(), ui::IDOK);
+    ASSERT_TRUE(eventually([] { return !setupDialog(); }));
+    EXPECT_THAT(readFile("C:\\TFTP\\dev.cfg").value_or(""), HasSubstr("ip-trap-receiver 192.0.2.1 "));
 }
 
 TEST_F(RealClients, ARequestWithoutAFullVendorAreaIsAnswered) {
@@ -306,6 +475,8 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     ASSERT_TRUE(replaceHostFile(folder / ".new-backup", "kept", FileAccess::Private));
     ASSERT_TRUE(replaceHostFile(otherHome / "outside", "kept", FileAccess::Private));
     std::filesystem::create_symlink(otherHome / "outside", folder / ".capture.norvessa-new-Ab12Cd");
+    ASSERT_TRUE(replaceHostFile(otherHome / "linked", "kept", FileAccess::Private));
+    std::filesystem::create_hard_link(otherHome / "linked", folder / ".notes.norvessa-new-Xy34Zw");
     // Nor is what another program is writing at the time.
     FileReplacement written(folder / "capture");
     ASSERT_TRUE(written.write(asBytes("captured")));
@@ -316,9 +487,11 @@ TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     uploader.send(uploader.lastSender, "\0\4\0\1"s);
     EXPECT_TRUE(written.commit());
     EXPECT_EQ(readHostFile(folder / "capture"), "captured");
-    EXPECT_THAT(leftovers(), testing::ElementsAre(folder / ".capture.norvessa-new-Ab12Cd"));
+    EXPECT_THAT(leftovers(), testing::UnorderedElementsAre(folder / ".capture.norvessa-new-Ab12Cd",
+                                                           folder / ".notes.norvessa-new-Xy34Zw"));
     EXPECT_EQ(readHostFile(folder / ".new-backup"), "kept");
     EXPECT_EQ(readHostFile(otherHome / "outside"), "kept");
+    EXPECT_EQ(std::filesystem::hard_link_count(otherHome / "linked"), 2u);
     // Whatever else leaves such a file, it is not served.
     ASSERT_TRUE(replaceHostFile(left[0], "secret"));
     const std::string request = "\0\1"s + left[0].filename().native() + "\0octet\0"s;

@@ -14,6 +14,19 @@ namespace {
 
 constexpr size_t longestBootFile = 79; ///< In bytes: the boot table refuses an entry with a longer one.
 
+/// The station, where the device can reach it, else this host's address on the way to the device. A
+/// loopback address reaches only a device on loopback, and no address at all is left as the empty one.
+tagNETADDR trapReceiverFor(const tagNETADDR& station, const tagNETADDR& device) {
+    const auto reaches = [&](Ipv4 address) {
+        return address != anyAddress && (!isLoopback(address) || isLoopback(device.ip()));
+    };
+    if (station.family == FamilyIpx || device.family != FamilyIp ||
+        (station.family == FamilyIp && reaches(station.ip())))
+        return station;
+    const Ipv4 towards = network().addressTowards({device.ip()}).value_or(anyAddress);
+    return reaches(towards) ? tagNETADDR::fromIp(towards) : station;
+}
+
 class Checker {
 public:
     Checker(HWND dialog, const ModuleSettings& settings, const std::string& root)
@@ -113,7 +126,7 @@ private:
 
     bool takeNetworkValues() {
         setup_.communities = {text(ReadEdit), text(WriteEdit)};
-        setup_.trapReceiver = library().station;
+        setup_.trapReceiver = trapReceiverFor(library().station, record_.ip[0]);
         for (size_t k = 0; k < mostSubImages; ++k)
             setup_.subImages[k] = text(FirstSubImageList + k);
         return takeAddress(setup_.subnetMask, FamilyIp, MaskEdit, BadSubnetMask) &&

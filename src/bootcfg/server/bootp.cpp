@@ -2,6 +2,7 @@
 #include "bootcfg/server/bootp.h"
 
 #include "bootcfg/server/confinement.h"
+#include "bootcfg/server/servable.h"
 #include "bootcfg/server/vendor_area.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -18,13 +19,6 @@ bool namesFile(const BootpMessage& message) {
 std::string defaultPath(const HostEntry& entry) {
     const std::string name = entry.bootFile.value_or(entry.name + ".CFG");
     return entry.homeDirectory && !name.starts_with('/') ? pathOfName(name, *entry.homeDirectory, {}) : name;
-}
-
-std::optional<uint64_t> readableSize(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path file = hostPath(path);
-    const uint64_t size = std::filesystem::file_size(file, error);
-    return error || ::access(file.c_str(), R_OK) != 0 ? std::nullopt : std::optional(size);
 }
 
 std::string notFound(std::string_view path) {
@@ -64,12 +58,12 @@ void BootpServer::BOOTP_LSTN() {
     log_.trace(tracePackets, "boop_lstn: Read from in_a.fhost = {:x}", datagram.from.address);
     if (log_.verbose > Summary)
         server_.showActivity("BOOTP Operating .....");
-    PARSE(datagram.data);
+    PARSE(datagram.data, datagram.interface);
     server_.showActivity("");
 }
 
 /// A shorter message is read as if zeros filled it out, as clients that leave out the vendor area mean it.
-void BootpServer::PARSE(ByteView datagram) {
+void BootpServer::PARSE(ByteView datagram, unsigned interface) {
     if (datagram.size() < offsetof(BootpMessage, vend))
         return log_.breport(fmt::format("dropped a datagram of only {} bytes", datagram.size()),
                             Informational);
@@ -77,7 +71,7 @@ void BootpServer::PARSE(ByteView datagram) {
     filled.resize(sizeof(BootpMessage));
     auto message = ByteReader(filled).record<BootpMessage>();
     if (message.op == BootRequest) {
-        request(message);
+        request(message, interface);
     } else if (message.op == BootReply) {
         log_.breport("processing boot reply", Debug);
         relay(message);
@@ -99,7 +93,7 @@ void BootpServer::relay(BootpMessage& message) {
         return log_.breport(fmt::format("dropped a boot reply for gateway {}, whose link has no clients",
                                         formatIpv4(gateway)),
                             Debug);
-    sendreply(message, nullptr, clientOnLink(message, *link));
+    sendreply(message, nullptr, {*link, clientOnLink(message, *link)});
 }
 
 /// The client when it names itself as a host of the relay's network, else every client on the link.
@@ -118,7 +112,7 @@ Endpoint BootpServer::clientOnLink(const BootpMessage& message, const OwnLink& l
     return {broadcastAddress, port};
 }
 
-void BootpServer::request(BootpMessage& message) {
+void BootpServer::request(BootpMessage& message, unsigned interface) {
     message.op = BootReply;
     const HostEntry* const entry = identify(message);
     if (!entry)
@@ -127,7 +121,7 @@ void BootpServer::request(BootpMessage& message) {
     const auto path = namesFile(message) ? requestedPath(message, *entry) : defaultPath(*entry);
     if (!path)
         return;
-    const auto size = readableSize(*path);
+    const auto size = servableSize(server_.szTftpRoot, *path);
     if (!size && namesFile(message))
         return refuse(message, entry, notFound(*path));
     if (size && path->size() >= sizeof message.file)
@@ -138,8 +132,11 @@ void BootpServer::request(BootpMessage& message) {
         log_.breport(fmt::format("file \"{}\" not found, sending NULL", *path));
     message.file = size ? *path : "";
     message.vend = dovend_rfc1048(*entry, size.value_or(0));
+    const auto route = destination(message, interface);
+    if (!route)
+        return;
     log_.breport("sending RFC1048-style reply", Debug);
-    sendreply(message, entry, destination(message));
+    sendreply(message, entry, *route);
 }
 
 const HostEntry* BootpServer::identify(BootpMessage& message) {
@@ -188,39 +185,91 @@ void BootpServer::refuse(const BootpMessage& message, const HostEntry* entry, co
                               message.giaddr.get(), reason, message.vend);
 }
 
-/// Nothing when the reply must be broadcast.
-std::optional<Endpoint> BootpServer::destination(const BootpMessage& message) {
-    if (const Ipv4 client = message.ciaddr.get()) {
+/// Every reply leaves by the link that its request came in on, since only there is its client known to be, or
+/// the relay that the reply goes back through.
+std::optional<BootpServer::Route> BootpServer::destination(const BootpMessage& message, unsigned interface) {
+    const Ipv4 client = message.ciaddr.get(), gateway = message.giaddr.get();
+    const auto link = arrivalLink(interface, gateway ? gateway : client ? client : message.yiaddr.get());
+    if (!link)
+        return std::nullopt;
+    const auto dropped = [&](std::string_view whose, Ipv4 address) {
+        log_.breport(
+            fmt::format("dropped the reply to a request with {} {}, which is no address of another host",
+                        whose, formatIpv4(address)),
+            Debug);
+        return std::nullopt;
+    };
+    if (client) {
+        if (!isAnotherHost(client, isLoopback(link->address)))
+            return dropped("client address", client);
         log_.breport("Replying to IP " + formatIpv4(client), Debug);
-        return Endpoint{client, server_.udp.settings.port(BootpClientPort)};
+        return Route{*link, {client, server_.udp.settings.port(BootpClientPort)}, Routing::Normal};
     }
-    if (const Ipv4 gateway = message.giaddr.get()) {
+    if (gateway) {
+        if (!isAnotherHost(gateway, false))
+            return dropped("gateway", gateway);
         log_.breport("Forwarding thru' gateway " + formatIpv4(gateway), Debug);
-        return Endpoint{gateway, server_.udp.settings.port(BootpServerPort)};
+        return Route{*link, {gateway, server_.udp.settings.port(BootpServerPort)}, Routing::Normal};
     }
-    return std::nullopt;
+    return Route{*link, {broadcastAddress, server_.udp.settings.port(BootpClientPort)}};
 }
 
-void BootpServer::sendreply(BootpMessage& message, const HostEntry* entry,
-                            const std::optional<Endpoint>& to) {
-    const Ipv4 own = get_ip_address();
+/// The link of the interface that a request came in on, with its address on the network of `peer`, who gets
+/// the reply, where it has one there. A loopback address names this host to itself alone, so only a request
+/// that came over loopback, which only this host can send, gets a reply from one.
+std::optional<OwnLink> BootpServer::arrivalLink(unsigned interface, Ipv4 peer) {
+    std::vector<OwnLink> links = network().links();
+    std::erase_if(links, [&](const OwnLink& link) { return link.interface != interface; });
+    if (!std::ranges::all_of(links, isLoopback, &OwnLink::address))
+        std::erase_if(links, [](const OwnLink& link) { return isLoopback(link.address); });
+    if (links.empty()) {
+        if (addresslessInterfaces_.insert(interface).second)
+            log_.breport(fmt::format("no address of this host is known on interface {}, so no BOOTP request "
+                                     "that comes in on it is answered",
+                                     network().interfaceName(interface)));
+        return std::nullopt;
+    }
+    const auto onPeersNetwork =
+        std::ranges::find_if(links, [&](const OwnLink& link) { return link.holdsHost(peer); });
+    OwnLink link = onPeersNetwork == links.end() ? links.front() : *onPeersNetwork;
+    // A socket bound to one address answers from it.
+    if (const Ipv4 bound = server_.udp.settings.bindAddress)
+        link.address = bound;
+    return link;
+}
+
+/// A reply goes to one host: a network's broadcast address would pass it to every host there, and one of
+/// ours or loopback would hand it to this host. Only the broadcast addresses of our own networks are known.
+/// `overLoopback`: the request came over loopback, where a client at a loopback address is a program of this
+/// host.
+bool BootpServer::isAnotherHost(Ipv4 address, bool overLoopback) {
+    constexpr Ipv4 firstMulticast = 0xE0000000;
+    if ((isLoopback(address) && !overLoopback) || address >= firstMulticast)
+        return false;
+    return std::ranges::none_of(network().links(), [&](const OwnLink& link) {
+        return (address & link.mask) == (link.address & link.mask) && !link.holdsHost(address);
+    });
+}
+
+/// [Norvessa] "IP Host Address" where it is set and the link can reach it, else the link's address.
+Ipv4 BootpServer::serverAddress(const OwnLink& link) const {
+    const Ipv4 configured = configuredHostAddress();
+    return configured && (!isLoopback(configured) || isLoopback(link.address)) ? configured : link.address;
+}
+
+void BootpServer::sendreply(BootpMessage& message, const HostEntry* entry, const Route& route) {
     if (entry)
-        message.siaddr = own;
+        message.siaddr = serverAddress(route.link);
     if (entry && message.giaddr.get() == 0)
-        message.giaddr = own;
+        message.giaddr = message.siaddr.get();
     message.sname = "Norvessa for Windows";
     if (message.yiaddr.get() == message.siaddr.get()) {
         const ByteView hardware = message.chaddr;
         return log_.breport(fmt::format("Trying to use your own IP for {} {} !!", toHex(hardware.first(3)),
                                         toHex(hardware.last(3))));
     }
-    UdpLayer& udp = server_.udp;
-    const ByteView packet = bytesOf(message);
-    const auto error = !entry ? udp.sendThrough(packet, message.giaddr.get(), *to)
-                       : to   ? udp.WSOC_net_writeto(*udp.bootp, packet, *to)
-                              : udp.broadcast(packet, own);
-    if (error)
-        return udp.parsenet_err("sendreply", error);
+    if (const auto error = server_.udp.sendThrough(bytesOf(message), route.link, route.to, route.routing))
+        return server_.udp.parsenet_err("sendreply", error);
     log_.breport(describeReply(message, entry));
     log_.trace(tracePackets, "net_writeto() successful");
 }

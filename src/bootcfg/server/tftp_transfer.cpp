@@ -2,6 +2,7 @@
 #include "bootcfg/server/tftp_transfer.h"
 
 #include "bootcfg/server/confinement.h"
+#include "bootcfg/server/servable.h"
 #include "platform/text.h"
 
 #include <fcntl.h>
@@ -22,17 +23,6 @@ constexpr std::pair<std::string_view, TransferMode> modes[] = {{"netascii", Tran
 
 bool fits(std::string_view name) {
     return name.size() <= (isFullPath(name) || name.starts_with('/') ? longestFullPath : longestName);
-}
-
-/// Only a regular file is sent, even one that took the name after it was looked at.
-bool isRegular(const Descriptor& file) {
-    struct stat status;
-    return ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool isPrivate(const Descriptor& file) {
-    struct stat status;
-    return ::fstat(file.get(), &status) == 0 && (status.st_mode & S_IROTH) == 0;
 }
 
 }
@@ -86,10 +76,7 @@ bool Transfer::TFTP_READ() {
         complaint_ = Complaint{"Illegal path used for requesting file", server_.szTftpRoot};
         return fail(FileMissing, complaint_->message, "illegal path used");
     }
-    Descriptor opened(
-        ::openat(file->folder.get(), file->name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (opened && !isRegular(opened))
-        opened = Descriptor();
+    Descriptor opened = openToSend(*file);
     if (opened && isPrivate(opened))
         return fail(AccessViolation, path_ + " is not readable by world", "not readable by world",
                     Informational);

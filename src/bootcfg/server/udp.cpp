@@ -1,8 +1,6 @@
 // The boot server's sockets.
 #include "bootcfg/server/udp.h"
 
-#include "services/core/own_address.h"
-
 namespace norvessa::bootcfg {
 namespace {
 
@@ -43,8 +41,8 @@ std::optional<Datagram> UdpLayer::UDP_BREADFROM(UdpSocket& socket) {
     return std::nullopt;
 }
 
-std::error_code UdpLayer::WSOC_net_writeto(UdpSocket& socket, ByteView packet, Endpoint to, Routing routing) {
-    const std::error_code error = socket.send(to, packet, routing);
+std::error_code UdpLayer::WSOC_net_writeto(UdpSocket& socket, ByteView packet, Endpoint to) {
+    const std::error_code error = socket.send(to, packet);
     if (error)
         log_.trace(traceAlways, "{}", sendFailure(error));
     else
@@ -74,20 +72,8 @@ void UdpLayer::traceWritten(size_t size) const {
         log_.trace(tracePackets, "udp_write:Written {} bytes successfully!", size);
 }
 
-std::error_code UdpLayer::broadcast(ByteView packet, Ipv4 ownAddress) {
-    const Endpoint clients{broadcastAddress, settings.port(BootpClientPort)};
-    std::error_code error = WSOC_net_writeto(*bootp, packet, clients, Routing::DirectOnly);
-    if (!error)
-        return error;
-    // For an unrouted broadcast from an unbound address the host finds no interface. The default route can
-    // name one (no router passes a limited broadcast on), and so can a socket bound to our address.
-    if (LocalGetHostID() == ownAddress)
-        return WSOC_net_writeto(*bootp, packet, clients);
-    return sendThrough(packet, ownAddress, clients);
-}
-
-std::error_code UdpLayer::sendThrough(ByteView packet, Ipv4 interfaceAddress, Endpoint to) {
-    const std::error_code error = bootp->sendFrom(interfaceAddress, to, packet);
+std::error_code UdpLayer::sendThrough(ByteView packet, const OwnLink& link, Endpoint to, Routing routing) {
+    const std::error_code error = bootp->sendThrough(link, to, packet, routing);
     if (error)
         log_.trace(traceAlways, "{}", sendFailure(error));
     else

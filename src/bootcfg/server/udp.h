@@ -26,13 +26,9 @@ public:
     /// Sends a TFTP packet, trying a few times.
     std::error_code UDP_WRITE(UdpSocket& socket, ByteView packet, Endpoint to);
     /// Sends once.
-    std::error_code WSOC_net_writeto(UdpSocket& socket, ByteView packet, Endpoint to,
-                                     Routing routing = Routing::Normal);
-    /// Sends to every BOOTP client on the link of `ownAddress`.
-    std::error_code broadcast(ByteView packet, Ipv4 ownAddress);
-    /// Sends through the interface that has `interfaceAddress` alone: to a host on its link, or to every
-    /// client there.
-    std::error_code sendThrough(ByteView packet, Ipv4 interfaceAddress, Endpoint to);
+    std::error_code WSOC_net_writeto(UdpSocket& socket, ByteView packet, Endpoint to);
+    /// Sends a BOOTP message from the link's address through its interface alone.
+    std::error_code sendThrough(ByteView packet, const OwnLink& link, Endpoint to, Routing routing);
     /// Drops the BOOTP requests that are waiting; their senders will ask again.
     void flush_bootp_requests(const UdpSocket& tftp);
     /// Logs a failed send.

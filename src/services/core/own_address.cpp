@@ -10,16 +10,21 @@ std::optional<Ipv4> LocalGetHostID() {
     return network().addressTowards(farAway);
 }
 
+Ipv4 configuredHostAddress() {
+    return parseIpv4(IniFile(coreIni).text("Norvessa", "IP Host Address")).value_or(anyAddress);
+}
+
 Ipv4 get_ip_address() {
-    const std::string configured = IniFile(coreIni).text("Norvessa", "IP Host Address");
-    Ipv4 address = parseIpv4(configured).value_or(anyAddress);
-    if (address == anyAddress)
-        address = SocketSettings::load().bindAddress;
-    if (address == anyAddress)
-        address = LocalGetHostID().value_or(anyAddress);
-    if (address == anyAddress)
-        address = network().resolve(network().hostName()).value_or(anyAddress);
-    return address;
+    const std::function<std::optional<Ipv4>()> sources[] = {
+        [] { return configuredHostAddress(); },
+        [] { return SocketSettings::load().bindAddress; },
+        [] { return LocalGetHostID(); },
+        [] { return network().resolve(network().hostName()); },
+    };
+    for (const auto& source : sources)
+        if (const Ipv4 address = source().value_or(anyAddress); address != anyAddress && !isLoopback(address))
+            return address;
+    return anyAddress;
 }
 
 }
