@@ -64,8 +64,11 @@ bool updateHostFile(const fs::path& path, const FileChange& change, FileAccess a
     const UpdateLock lock(path);
     if (!lock.ok())
         return false;
-    const auto stored = readHostFileToReplace(path); // Not through a link that the write would refuse.
+    // Not through a link that the write would refuse.
+    auto stored = readHostFileToReplace(path);
     std::error_code error;
+    if (!stored && fs::exists(path, error)) // Made meanwhile by a writer that takes no lock, as a start does.
+        stored = readHostFileToReplace(path);
     if (!stored && fs::exists(path, error))
         return false; // What cannot be read would be wiped out.
     const auto changed = change(stored);

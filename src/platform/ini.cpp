@@ -326,8 +326,11 @@ std::filesystem::path iniHostPath(std::string_view path) {
 
 IniFile::IniFile(std::string_view path) : IniFile() {
     content_->path = iniHostPath(path);
-    const auto stored = readHostFile(content_->path);
+    auto stored = readHostFile(content_->path);
     std::error_code error;
+    // One that another program made after the read is read again, not taken for one that cannot be read.
+    if (!stored && std::filesystem::exists(content_->path, error))
+        stored = readHostFile(content_->path);
     content_->unreadable = !stored && std::filesystem::exists(content_->path, error);
     content_->layout = layoutOf(stored.value_or(""));
 }

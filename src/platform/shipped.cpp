@@ -37,8 +37,11 @@ std::error_code prepareHome(const fs::path& home) {
         error = makeFolders(path.parent_path());
         // Settings files may come to hold communities.
         const bool settings = equalsNoCase(path.extension().string(), ".ini");
-        if (!error &&
-            !replaceHostFile(path, file.content, settings ? FileAccess::Private : FileAccess::Shared))
+        if (error)
+            continue;
+        // Another program that starts at the same time may make it first, and even save in it at once.
+        FileReplacement made(path, settings ? FileAccess::Private : FileAccess::Shared, true);
+        if (!(made.write(asBytes(file.content)) && made.commit()) && errno != EEXIST)
             error.assign(errno, std::generic_category());
     }
     return error;
