@@ -223,6 +223,32 @@ TEST_F(Files, NothingIsWrittenThroughALinkThatAnotherUserMayHavePlanted) {
     EXPECT_TRUE(fs::is_symlink(home.path() / "theirs"));
 }
 
+TEST_F(Files, AnotherUsersLinkSwappedForOursIsNeverWrittenThrough) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another user";
+    // Others may rename what is ours where the folder is not sticky: they put their link in our link's place
+    // between the look at its owner and the read of where it leads.
+    const TemporaryFolder outside;
+    fs::permissions(outside.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path shared = outside.path() / "open", secret = home.path() / "secret";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
+    ASSERT_TRUE(replaceHostFile(secret, "secret", FileAccess::Private));
+    fs::create_symlink(home.path() / "ours.log", shared / "ours");
+    ASSERT_TRUE(plantLink(secret, shared / "theirs"));
+    int written = 0, tried = 0;
+    {
+        const NameSwapper swapper(shared / "ours", shared / "theirs");
+        for (const auto end = std::chrono::steady_clock::now() + 1s; std::chrono::steady_clock::now() < end;
+             ++tried)
+            written += appendFile((shared / "ours").string(), "+");
+    }
+    EXPECT_EQ(fs::file_size(secret), 6u) << "lines added to our private file";
+    EXPECT_GT(written, 0) << "our link was there for some lines";
+    EXPECT_LT(written, tried) << "theirs was there for others";
+    EXPECT_EQ(fs::file_size(home.path() / "ours.log"), uintmax_t(written));
+}
+
 TEST_F(Files, ADanglingLinkIsWrittenThroughAsAWorkingOneIs) {
     fs::create_directory(home.path() / "real");
     fs::create_symlink(home.path() / "real" / "table.txt", home.path() / "table.txt");
