@@ -137,6 +137,13 @@ std::optional<Placement> placeOnHost(const fs::path& path, bool followLast) {
     return Walk(top.get(), "/", false, followLast).to(path);
 }
 
+Descriptor openHostFolder(const fs::path& path) {
+    const auto place = placeOnHost(path);
+    return Descriptor(place ? ::openat(place->folder.get(), place->name.c_str(),
+                                       O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                            : -1);
+}
+
 std::optional<Placement> placeBelow(int root, const fs::path& rootPath, const fs::path& relative,
                                     bool followLast) {
     if (relative.is_absolute()) {
