@@ -147,7 +147,9 @@ std::optional<std::string> searchFile(std::string_view name) {
 }
 
 bool removeFile(std::string_view path) {
-    return ::unlink(hostPath(path).c_str()) == 0;
+    // A link as the last name goes itself; one on the way is followed only as a write would follow it.
+    const auto place = placeOnHost(hostPath(path), false);
+    return place && ::unlinkat(place->folder.get(), place->name.c_str(), 0) == 0;
 }
 
 namespace {

@@ -40,6 +40,7 @@ bool setCurrentDirectory(std::string_view path);
 bool fileExists(std::string_view path);
 /// Looks for a bare name in the task's directory, then in the home; any other path where it points.
 std::optional<std::string> searchFile(std::string_view name);
+/// Removes a file, or a link itself, reached as replaceFile reaches it.
 bool removeFile(std::string_view path);
 
 /// Who may read a new file. A file that is replaced keeps its mode, unless Private is asked for; Served

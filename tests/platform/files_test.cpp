@@ -208,6 +208,11 @@ TEST_F(Files, NothingIsWrittenThroughALinkThatAnotherUserMayHavePlanted) {
     EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(fs::is_empty(home.path() / "private"));
     EXPECT_TRUE(fs::is_symlink(shared / "netbootd.out"));
+    // Nor is a file of ours removed through a folder's link.
+    ASSERT_TRUE(replaceHostFile(home.path() / "private" / "stnprobe.log", "kept"));
+    EXPECT_FALSE(removeFile("shared\\logs\\stnprobe.log"));
+    EXPECT_TRUE(fs::exists(home.path() / "private" / "stnprobe.log"));
+    fs::remove(home.path() / "private" / "stnprobe.log");
     // A name that is only linked to elsewhere is replaced, not written through.
     EXPECT_TRUE(replaceFile("shared\\arpsweep.log", "log"));
     EXPECT_EQ(readHostFile(secret), "secret");
