@@ -90,8 +90,8 @@ public:
     [[nodiscard]] bool ok() const { return static_cast<bool>(file_); }
     bool write(ByteView bytes);
     [[nodiscard]] bool commit();
-    /// The new file's path, for a writer that can only be given a name; it leads through the folder's
-    /// descriptor. Empty when it could not be made.
+    /// The new file's path, for a writer that can only be given a name; it leads to the file held open, until
+    /// commit. Empty when it could not be made.
     const std::string& temporaryPath() const { return temporaryPath_; }
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "support/fixture.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <map>
 
@@ -252,6 +253,32 @@ TEST_F(Files, AnotherUsersLinkSwappedForOursIsNeverWrittenThrough) {
     EXPECT_GT(written, 0) << "our link was there for some lines";
     EXPECT_LT(written, tried) << "theirs was there for others";
     EXPECT_EQ(fs::file_size(home.path() / "ours.log"), uintmax_t(written));
+}
+
+TEST_F(Files, AWriterGivenOnlyTheNewFilesNameWritesIntoItWhateverTakesItsName) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a link as another user";
+    // Where the folder is not sticky, others may put a link of theirs in the new file's place.
+    const fs::path shared = home.path() / "open", secret = home.path() / "secret";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
+    ASSERT_TRUE(replaceHostFile(secret, "secret", FileAccess::Private));
+    FileReplacement draft(shared / "PRINTOUT.PDF");
+    ASSERT_TRUE(draft.ok());
+    const fs::path made = fs::directory_iterator(shared)->path();
+    fs::remove(made);
+    ASSERT_TRUE(plantLink(secret, made));
+    {
+        // As a printer's writer opens it.
+        const Descriptor file(
+            ::open(draft.temporaryPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        ASSERT_TRUE(file);
+        ASSERT_EQ(::write(file.get(), "%PDF", 4), 4);
+    }
+    EXPECT_EQ(readHostFile(secret), "secret");
+    EXPECT_EQ(readHostFile(draft.temporaryPath()), "%PDF");
+    EXPECT_FALSE(draft.commit()) << "the name no longer holds the new file";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(shared / "PRINTOUT.PDF")));
 }
 
 TEST_F(Files, ADanglingLinkIsWrittenThroughAsAWorkingOneIs) {
