@@ -147,7 +147,9 @@ std::optional<std::string> searchFile(std::string_view name) {
 }
 
 bool removeFile(std::string_view path) {
-    return ::unlink(hostPath(path).c_str()) == 0;
+    // A link as the last name goes itself; one on the way is followed only as a write would follow it.
+    const auto place = placeOnHost(hostPath(path), false);
+    return place && ::unlinkat(place->folder.get(), place->name.c_str(), 0) == 0;
 }
 
 namespace {
@@ -272,7 +274,8 @@ void FileReplacement::start(FileAccess access) {
     ::flock(file.get(), LOCK_EX | LOCK_NB);
     file_ = std::move(file);
     temporary_ = std::move(temporary);
-    temporaryPath_ = fmt::format("/proc/self/fd/{}/{}", folder, temporary_);
+    // The file held open, not its name, which others may take where they may write in the folder.
+    temporaryPath_ = fmt::format("/proc/self/fd/{}", file_.get());
     const mode_t kept = exists && access != FileAccess::Private ? old.st_mode & 0777 : modeFor(access);
     mode_ = access == FileAccess::Served ? kept | S_IROTH : kept;
 }
@@ -296,6 +299,13 @@ bool FileReplacement::commit() {
         return false;
     ::fchmod(file.get(), mode_); // Where the file system cannot, it stays private, which is safe.
     const int folder = target_.folder.get();
+    struct stat made, named;
+    if (::fstat(file.get(), &made) != 0 ||
+        ::fstatat(folder, temporary_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_dev != made.st_dev || named.st_ino != made.st_ino) {
+        errno = EACCES; // Something else took the new file's name; it is not put in the target's place.
+        return false;
+    }
     if (::renameat2(folder, temporary_.c_str(), folder, target_.name.c_str(),
                     onlyNew_ ? RENAME_NOREPLACE : 0) != 0)
         return false;

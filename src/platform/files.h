@@ -40,6 +40,7 @@ bool setCurrentDirectory(std::string_view path);
 bool fileExists(std::string_view path);
 /// Looks for a bare name in the task's directory, then in the home; any other path where it points.
 std::optional<std::string> searchFile(std::string_view name);
+/// Removes a file, or a link itself, reached as replaceFile reaches it.
 bool removeFile(std::string_view path);
 
 /// Who may read a new file. A file that is replaced keeps its mode, unless Private is asked for; Served
@@ -90,8 +91,8 @@ public:
     [[nodiscard]] bool ok() const { return static_cast<bool>(file_); }
     bool write(ByteView bytes);
     [[nodiscard]] bool commit();
-    /// The new file's path, for a writer that can only be given a name; it leads through the folder's
-    /// descriptor. Empty when it could not be made.
+    /// The new file's path, for a writer that can only be given a name; it leads to the file held open, until
+    /// commit. Empty when it could not be made.
     const std::string& temporaryPath() const { return temporaryPath_; }
 
 private:

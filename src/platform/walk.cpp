@@ -61,7 +61,7 @@ private:
             return done_;
         }
         if (S_ISLNK(entry.st_mode) && (!last || followLast_))
-            return follow(name, entry);
+            return follow(name);
         if (last)
             return done_ = true;
         Descriptor next(::openat(current(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -71,14 +71,19 @@ private:
         return true;
     }
 
-    bool follow(const std::string& name, const struct stat& link) {
+    bool follow(const std::string& name) {
         if (--linksLeft_ < 0)
             return refused(ELOOP);
-        struct stat folder;
+        // The owner is judged, and the target read, on the one link held open: another may be renamed in its
+        // place meanwhile where others may write.
+        const Descriptor held(::openat(current(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat link, folder;
+        if (!held || ::fstat(held.get(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return refused(ENOENT);
         if (!confined_ && (::fstat(current(), &folder) != 0 || mayBeAnothers(folder, link)))
             return refused(EACCES);
         char buffer[PATH_MAX];
-        const ssize_t size = ::readlinkat(current(), name.c_str(), buffer, sizeof buffer);
+        const ssize_t size = ::readlinkat(held.get(), "", buffer, sizeof buffer);
         if (size <= 0 || size == sizeof buffer)
             return refused(ENOENT);
         fs::path target(std::string(buffer, static_cast<size_t>(size)));
@@ -130,6 +135,13 @@ std::optional<Placement> placeOnHost(const fs::path& path, bool followLast) {
         return std::nullopt;
     }
     return Walk(top.get(), "/", false, followLast).to(path);
+}
+
+Descriptor openHostFolder(const fs::path& path) {
+    const auto place = placeOnHost(path);
+    return Descriptor(place ? ::openat(place->folder.get(), place->name.c_str(),
+                                       O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                            : -1);
 }
 
 std::optional<Placement> placeBelow(int root, const fs::path& rootPath, const fs::path& relative,

@@ -24,6 +24,9 @@ bool mayBeAnothers(const struct stat& folder, const struct stat& entry);
 /// another user may have planted it (`mayBeAnothers`); then nothing, with errno EACCES.
 std::optional<Placement> placeOnHost(const std::filesystem::path& path, bool followLast = true);
 
+/// The folder that a host path names, reached as `placeOnHost` reaches it, held open for walks below it.
+Descriptor openHostFolder(const std::filesystem::path& path);
+
 /// Where `relative` leads from the folder `root`, whose host path is `rootPath` without links: neither ".."
 /// nor a link ever leads above it, and a link to a host path leads on only where that path lies below
 /// `rootPath`. Links are followed whoever made them, as everything they can reach lies below the folder.

@@ -29,6 +29,27 @@ TEST_F(BootTest, ALogThatAnotherUserLinkedToAFileOfOursIsNotStarted) {
     EXPECT_EQ(readHostFile(secret), "ours");
 }
 
+TEST_F(BootTest, ABootTableThatAnotherUserLinkedToAFileOfOursIsNotRead) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a link as another user";
+    // Lines that are no entries are logged as they stand, so whatever the table reads may end in the log.
+    const std::filesystem::path secret = home.path() / "secret";
+    ASSERT_TRUE(replaceHostFile(secret, "top_secret\n", FileAccess::Private));
+    makeSharedFolder(home.path() / "shared");
+    ASSERT_TRUE(plantLink(secret, home.path() / "shared" / "bootptab.txt"));
+    setSetting(winIni, "NETBOOTD", "BootpFile", "C:\\shared\\bootptab.txt");
+    ASSERT_NE(startServer(), 0);
+    EXPECT_THAT(log(), HasSubstr("error opening"));
+    EXPECT_THAT(log(), Not(HasSubstr("top_secret")));
+
+    // The table of the folder's owner, through a link of theirs, is read as ever.
+    std::filesystem::remove(home.path() / "shared" / "bootptab.txt");
+    std::filesystem::create_symlink(secret, home.path() / "shared" / "bootptab.txt");
+    sendMessage(findWindowByClass(bootServerClass), WM_CLOSE, 0, 0);
+    ASSERT_NE(startServer(), 0);
+    EXPECT_THAT(log(), HasSubstr("bad hostname: \"top_secret\""));
+}
+
 TEST_F(BootTest, TheLogMenuChoosesDestinations) {
     const HWND server = startServer();
     EXPECT_THAT(log(), testing::ContainsRegex("^(Tue|Wed) 11-1[45]-23  [0-9:]{8}  BOOTP: reading "));

@@ -14,7 +14,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/fanotify.h>
-#include <sys/wait.h>
 
 namespace norvessa::test {
 namespace {
@@ -518,42 +517,6 @@ TEST_F(RealClients, AFileMovedOntoALeftoversNameAsTheServerLooksAtItStays) {
     EXPECT_EQ(readHostFile(leftover), "the operator's");
 }
 
-/// Another user who, in a folder that both may write in, swaps a folder of theirs with a link of theirs, as
-/// fast as they can, until they are stopped or some seconds have passed.
-class LinkSwapper {
-public:
-    LinkSwapper(const std::filesystem::path& folder, const std::filesystem::path& link)
-        : folder_(folder), link_(folder.string() + ".link") {
-        std::filesystem::create_directory(folder);
-        ::chown(folder.c_str(), anotherUser, anotherUser);
-        id_ = ::fork();
-        if (id_ != 0)
-            return;
-        // Only system calls from here on: the test's other threads are not in this process. Nor are the
-        // server's sockets, which it must be able to close.
-        if (::close_range(3, ~0u, 0) != 0 || ::setresgid(anotherUser, anotherUser, anotherUser) != 0 ||
-            ::setresuid(anotherUser, anotherUser, anotherUser) != 0 ||
-            ::symlink(link.c_str(), link_.c_str()) != 0)
-            ::_exit(1);
-        timespec now, end;
-        ::clock_gettime(CLOCK_MONOTONIC, &end);
-        end.tv_sec += longest;
-        do
-            ::renameat2(AT_FDCWD, folder_.c_str(), AT_FDCWD, link_.c_str(), RENAME_EXCHANGE);
-        while (::clock_gettime(CLOCK_MONOTONIC, &now) == 0 && now.tv_sec < end.tv_sec);
-        ::_exit(0);
-    }
-    ~LinkSwapper() {
-        ::kill(id_, SIGKILL);
-        ::waitpid(id_, nullptr, 0);
-    }
-
-private:
-    static constexpr int longest = 30;
-    std::string folder_, link_;
-    pid_t id_ = -1;
-};
-
 TEST_F(RealClients, ALinkSwappedInWhileRequestsAreServedNeverLeadsOutOfTheRoot) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can act as another user";
@@ -569,8 +532,11 @@ TEST_F(RealClients, ALinkSwappedInWhileRequestsAreServedNeverLeadsOutOfTheRoot) 
     put("local", "planted");
     startServer();
 
-    const LinkSwapper swapper(root / "d", hidden);
-    ASSERT_TRUE(eventually([&] { return fs::is_symlink(root / "d") || fs::is_symlink(root / "d.link"); }));
+    // A folder of theirs, and a link of theirs to ours.
+    fs::create_directory(root / "d");
+    ASSERT_EQ(::chown((root / "d").c_str(), anotherUser, anotherUser), 0);
+    ASSERT_TRUE(plantLink(hidden, root / "d.link"));
+    const NameSwapper swapper(root / "d", root / "d.link");
     int served = 0, leaked = 0;
     for (const auto end = std::chrono::steady_clock::now() + 4s; std::chrono::steady_clock::now() < end;) {
         client({"tftp", "-m", "octet", "127.0.0.1", "-c", "put", "local", "d/planted.txt"});

@@ -119,6 +119,30 @@ TEST_F(Tftp, RefusesBadRequestsAndEveryPathThatLeadsOut) {
     EXPECT_TRUE(fs::is_symlink(hostPath("C:\\TFTP\\folder\\absolute")));
 }
 
+TEST_F(Tftp, ARootThatAnotherUserLinkedToAFolderOfOursLeadsNowhere) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a link as another user";
+    sendMessage(server, WM_CLOSE);
+    const fs::path hidden = home.path() / "private", shared = home.path() / "shared";
+    fs::create_directory(hidden);
+    fs::permissions(hidden, fs::perms::owner_all);
+    ASSERT_TRUE(replaceHostFile(hidden / "seen", "hidden"));
+    makeSharedFolder(shared);
+    ASSERT_TRUE(plantLink(hidden, shared / "tftp"));
+    setSetting(winIni, "NETBOOTD", "ROOTDIR", (shared / "tftp").string() + "/");
+    startServer();
+    EXPECT_EQ(client.ask(tftpPort, rrq("seen")), error(1, "illegal path used"));
+    EXPECT_EQ(client.ask(tftpPort, wrq("planted")), error(2, "illegal path used"));
+    EXPECT_FALSE(fs::exists(hidden / "planted"));
+
+    // Through a link of our own it serves as ever.
+    sendMessage(findWindowByClass(bootServerClass), WM_CLOSE);
+    fs::remove(shared / "tftp");
+    fs::create_symlink(hidden, shared / "tftp");
+    startServer();
+    EXPECT_EQ(download(rrq("seen")), "hidden");
+}
+
 TEST_F(Tftp, WithoutARootItServesOnlyTheHomesFolder) {
     sendMessage(server, WM_CLOSE);
     setSetting(winIni, "NETBOOTD", "ROOTDIR", "JUNK");

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "support/fixture.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <functional>
 #include <map>
@@ -244,6 +245,11 @@ TEST_F(Files, NothingIsWrittenThroughALinkThatAnotherUserMayHavePlanted) {
     EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(fs::is_empty(home.path() / "private"));
     EXPECT_TRUE(fs::is_symlink(shared / "netbootd.out"));
+    // Nor is a file of ours removed through a folder's link.
+    ASSERT_TRUE(replaceHostFile(home.path() / "private" / "stnprobe.log", "kept"));
+    EXPECT_FALSE(removeFile("shared\\logs\\stnprobe.log"));
+    EXPECT_TRUE(fs::exists(home.path() / "private" / "stnprobe.log"));
+    fs::remove(home.path() / "private" / "stnprobe.log");
     // A name that is only linked to elsewhere is replaced, not written through.
     EXPECT_TRUE(replaceFile("shared\\arpsweep.log", "log"));
     EXPECT_EQ(readHostFile(secret), "secret");
@@ -257,6 +263,58 @@ TEST_F(Files, NothingIsWrittenThroughALinkThatAnotherUserMayHavePlanted) {
     EXPECT_TRUE(replaceFile("theirs", "new"));
     EXPECT_EQ(readHostFile(home.path() / "mine"), "new");
     EXPECT_TRUE(fs::is_symlink(home.path() / "theirs"));
+}
+
+TEST_F(Files, AnotherUsersLinkSwappedForOursIsNeverWrittenThrough) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another user";
+    // Others may rename what is ours where the folder is not sticky: they put their link in our link's place
+    // between the look at its owner and the read of where it leads.
+    const TemporaryFolder outside;
+    fs::permissions(outside.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path shared = outside.path() / "open", secret = home.path() / "secret";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
+    ASSERT_TRUE(replaceHostFile(secret, "secret", FileAccess::Private));
+    fs::create_symlink(home.path() / "ours.log", shared / "ours");
+    ASSERT_TRUE(plantLink(secret, shared / "theirs"));
+    int written = 0, tried = 0;
+    {
+        const NameSwapper swapper(shared / "ours", shared / "theirs");
+        for (const auto end = std::chrono::steady_clock::now() + 1s; std::chrono::steady_clock::now() < end;
+             ++tried)
+            written += appendFile((shared / "ours").string(), "+");
+    }
+    EXPECT_EQ(fs::file_size(secret), 6u) << "lines added to our private file";
+    EXPECT_GT(written, 0) << "our link was there for some lines";
+    EXPECT_LT(written, tried) << "theirs was there for others";
+    EXPECT_EQ(fs::file_size(home.path() / "ours.log"), uintmax_t(written));
+}
+
+TEST_F(Files, AWriterGivenOnlyTheNewFilesNameWritesIntoItWhateverTakesItsName) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can leave a link as another user";
+    // Where the folder is not sticky, others may put a link of theirs in the new file's place.
+    const fs::path shared = home.path() / "open", secret = home.path() / "secret";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
+    ASSERT_TRUE(replaceHostFile(secret, "secret", FileAccess::Private));
+    FileReplacement draft(shared / "PRINTOUT.PDF");
+    ASSERT_TRUE(draft.ok());
+    const fs::path made = fs::directory_iterator(shared)->path();
+    fs::remove(made);
+    ASSERT_TRUE(plantLink(secret, made));
+    {
+        // As a printer's writer opens it.
+        const Descriptor file(
+            ::open(draft.temporaryPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        ASSERT_TRUE(file);
+        ASSERT_EQ(::write(file.get(), "%PDF", 4), 4);
+    }
+    EXPECT_EQ(readHostFile(secret), "secret");
+    EXPECT_EQ(readHostFile(draft.temporaryPath()), "%PDF");
+    EXPECT_FALSE(draft.commit()) << "the name no longer holds the new file";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(shared / "PRINTOUT.PDF")));
 }
 
 TEST_F(Files, ADanglingLinkIsWrittenThroughAsAWorkingOneIs) {

@@ -7,7 +7,9 @@
 #include "platform/shipped.h"
 #include "platform/text.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/wait.h>
 
 namespace norvessa::test {
 namespace {
@@ -32,6 +34,30 @@ bool plantLink(const std::filesystem::path& target, const std::filesystem::path&
 void makeSharedFolder(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     std::filesystem::permissions(folder, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+}
+
+NameSwapper::NameSwapper(const std::filesystem::path& one, const std::filesystem::path& other)
+    : one_(one), other_(other) {
+    id_ = ::fork();
+    if (id_ != 0)
+        return;
+    // Only system calls from here on: the test's other threads are not in this process. Nor are the
+    // server's sockets, which it must be able to close.
+    if (::close_range(3, ~0u, 0) != 0 || ::setresgid(anotherUser, anotherUser, anotherUser) != 0 ||
+        ::setresuid(anotherUser, anotherUser, anotherUser) != 0)
+        ::_exit(1);
+    timespec now, end;
+    ::clock_gettime(CLOCK_MONOTONIC, &end);
+    end.tv_sec += longest;
+    do
+        ::renameat2(AT_FDCWD, one_.c_str(), AT_FDCWD, other_.c_str(), RENAME_EXCHANGE);
+    while (::clock_gettime(CLOCK_MONOTONIC, &now) == 0 && now.tv_sec < end.tv_sec);
+    ::_exit(0);
+}
+
+NameSwapper::~NameSwapper() {
+    ::kill(id_, SIGKILL);
+    ::waitpid(id_, nullptr, 0);
 }
 
 TemporaryFolder::~TemporaryFolder() {

@@ -29,6 +29,20 @@ bool plantLink(const std::filesystem::path& target, const std::filesystem::path&
 /// Makes a folder that everybody may write in, as shared folders often are.
 void makeSharedFolder(const std::filesystem::path& folder);
 
+/// Another user who, in a folder that both may write in, exchanges two names of it as fast as they can, until
+/// this ends or some seconds have passed.
+class NameSwapper {
+public:
+    NameSwapper(const std::filesystem::path& one, const std::filesystem::path& other);
+    NameSwapper(const NameSwapper&) = delete;
+    ~NameSwapper();
+
+private:
+    static constexpr int longest = 30;
+    std::string one_, other_;
+    pid_t id_ = -1;
+};
+
 /// Keeps every box, and answers from a script, else harmlessly.
 struct RecordedBoxes final : MessageBoxes {
     std::vector<Box> shown;

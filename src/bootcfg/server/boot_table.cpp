@@ -36,7 +36,10 @@ bool BootTable::readtab(const std::string& path, ServerLog& log) {
         return false;
     }
     log.breport(fmt::format("reading {} ", path));
-    const auto text = readTextFile(path);
+    // Reached as AGENTSET replaces it, never through another user's link: a line that is no entry is logged
+    // as it stands, so a file of ours read in its place would end in the log.
+    const auto stored = readFileToReplace(path);
+    const auto text = stored ? std::optional(fromTextMode(*stored)) : std::nullopt;
     if (!text) {
         log.breport(fmt::format("error opening \"{}\": {}", path, std::strerror(errno)));
         return false;

@@ -38,11 +38,12 @@ bool isFullPath(std::string_view path) {
 }
 
 std::optional<Placement> resolveBelow(std::string_view folder, std::string_view path) {
-    // The folder is the operator's, so it may climb, and links may lead to it.
+    // The folder is the operator's, so it may climb, and links may lead to it, but not one that another user
+    // may have planted.
     if (climbs(path.substr(path.starts_with(folder) ? folder.size() : 0)))
         return std::nullopt;
     const fs::path root = hostPath(folder), file = hostPath(path);
-    const Descriptor opened(root.empty() ? -1 : ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor opened = openHostFolder(root);
     const fs::path rootPath = opened ? pathOfDescriptor(opened.get()) : fs::path();
     const auto part = rootPath.empty() || file.empty() ? std::nullopt : partBelow(root, rootPath, file);
     auto place = part ? placeBelow(opened.get(), rootPath, *part) : std::nullopt;
