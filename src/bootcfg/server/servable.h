@@ -14,7 +14,7 @@ Descriptor openToSend(const Placement& place);
 bool isPrivate(const Descriptor& file);
 
 /// The size of the file that TFTP, serving `root`, sends to a client that asks for `name`; nothing when it
-/// would send none. A name without a folder is thus taken below the root, as TFTP takes it.
+/// would send none. A relative name is thus taken below the root, as TFTP takes it.
 std::optional<uint64_t> servableSize(std::string_view root, std::string_view name);
 
 }
