@@ -30,7 +30,8 @@ protected:
                            "up|ht=1|ha=0A3C7E000005|ip=10.0.0.5|hd=C:\\TFTP|bf=" + inTable(climbing) +
                            "\r\ngone|ht=1|ha=0A3C7E000006|ip=10.0.0.6|hd=C:\\TFTP|bf=" + inTable(missing) +
                            "\r\nhost|ht=1|ha=0A3C7E000000|ip=10.0.0.7|hd=C:\\TFTP|bf=" + inTable(inside) +
-                           "\r\n");
+                           "\r\nbare|ht=1|ha=0A3C7E00000A|ip=10.0.0.10|bf=one.img\r\n"
+                           "folder|ht=1|ha=0A3C7E00000B|ip=10.0.0.11|bf=TFTP\\one.img\r\n");
         startServer();
     }
 
@@ -101,6 +102,22 @@ TEST_F(Bootp, TheTablesHostPathsStandAsTheOperatorWroteThem) {
     EXPECT_THAT(log(), HasSubstr("file \"" + missing + "\" not found, sending NULL"));
     // TFTP sends no file for a name that climbs, so the reply names none.
     EXPECT_EQ(fileOf(client.ask(bootpPort, bootRequest(5))), "");
+}
+
+TEST_F(Bootp, ARelativeFileIsNamedOnlyWhenTftpSendsItByThatName) {
+    // The server's current directory is the home, TFTP's root is below it, and the device asks TFTP for the
+    // name that the reply gives.
+    Peer loader("10.0.0.3", 2000);
+    for (const auto& [hardware, name, sent] :
+         {std::tuple{"0A3C7E00000A", "one.img", true}, {"0A3C7E00000B", "TFTP\\one.img", false}}) {
+        EXPECT_EQ(fileOf(client.ask(bootpPort, patched(bootRequest(0), 28, hardware))), sent ? name : "")
+            << name;
+        const std::string answer = loader.ask(tftpPort, "\0\1"s + name + "\0octet\0"s);
+        EXPECT_EQ(answer.substr(0, 4), sent ? "\0\3\0\1"s : "\0\5\0\1"s) << name;
+        if (sent)
+            loader.send(loader.lastSender, "\0\4\0\1"s);
+        sleepFor(1s); // Until the transfer has ended, BOOTP requests are dropped.
+    }
 }
 
 TEST_F(Bootp, ATransferDropsOnlyTheRequestsThatComeAfterIt) {

@@ -1,4 +1,5 @@
 // The boot service with real clients, in a network namespace of the test's own.
+#include "bootcfg/agentset/agentset.h"
 #include "companions/marquell/marquell.h"
 #include "dialog_steps.h"
 #include "platform/descriptor.h"
@@ -381,6 +382,30 @@ TEST_F(TwoLinks, WithoutADefaultRouteNoDeviceIsToldOfLoopback) {
     click(setupDialog(), ui::IDOK);
     ASSERT_TRUE(eventually([] { return !setupDialog(); }));
     EXPECT_THAT(readFile("C:\\TFTP\\dev.cfg").value_or(""), HasSubstr("ip-trap-receiver 192.0.2.1 "));
+    EXPECT_THAT(boxes->texts(), testing::IsEmpty());
+
+    // No address of this host leads to a device behind a router without a default route, and a loopback
+    // station address would not reach it: the file names none, and the operator is told so each time.
+    const std::string warning =
+        "No address of this workstation leads to 203.0.113.10, so its configuration "
+        "file names 0.0.0.0 as its trap receiver, and it will send its traps to nobody.";
+    for (const bool loopbackStation : {false, true}) {
+        ASSERT_TRUE(removeFile("C:\\TFTP\\dev.cfg"));
+        click(findWindowByClass("Marquell"), marquell::NewDeviceButton);
+        ASSERT_TRUE(eventually(setupDialog));
+        if (loopbackStation) {
+            const tagNETADDR station = tagNETADDR::fromIp(loopbackAddress);
+            VSETSTATIONNETADDRESS(&station);
+        }
+        type(setupDialog(), FirstMacEdit, loopbackStation ? "0a3c7e00000a" : "0a3c7e000009");
+        fillDialog(EthernetHub, "203.0.113.10");
+        click(setupDialog(), ui::IDOK);
+        ASSERT_TRUE(eventually([] { return !setupDialog(); }));
+        EXPECT_THAT(readFile("C:\\TFTP\\dev.cfg").value_or(""), HasSubstr("ip-trap-receiver 0.0.0.0 "))
+            << loopbackStation;
+        EXPECT_EQ(boxes->texts(), std::vector<std::string>(loopbackStation ? 2 : 1, warning))
+            << loopbackStation;
+    }
 }
 
 TEST_F(RealClients, ARequestWithoutAFullVendorAreaIsAnswered) {

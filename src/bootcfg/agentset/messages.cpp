@@ -41,6 +41,9 @@ constexpr NumberedText strings[] = {
     {PathTooLong, "The path %1 is too long."},
     {CannotWrite, "Cannot write %1."},
     {CannotStore, "The device could not be stored in the device database."},
+    {NoTrapReceiver,
+     "No address of this workstation leads to %1, so its configuration file names 0.0.0.0 as its "
+     "trap receiver, and it will send its traps to nobody."},
 };
 
 constexpr NumberedText startFailures[] = {
@@ -82,6 +85,10 @@ std::string compose(StringId id, std::string_view detail) {
 
 void showMessage(HWND owner, StringId id, std::string_view detail) {
     messageBox(owner, compose(id, detail), applicationName, BoxIcon::Error);
+}
+
+void showWarning(HWND owner, StringId id, std::string_view detail) {
+    messageBox(owner, compose(id, detail), applicationName, BoxIcon::Warning);
 }
 
 bool askYesNo(HWND owner, StringId id, std::string_view detail) {

@@ -26,10 +26,13 @@ enum StringId : uint16_t {
     PathTooLong = 32900,
     CannotWrite,
     CannotStore,
+    NoTrapReceiver,
 };
 
 /// "%1" in the message is replaced by `detail`.
 void showMessage(HWND owner, StringId id, std::string_view detail = "");
+/// The same, for what the operator is told while the work goes on.
+void showWarning(HWND owner, StringId id, std::string_view detail);
 bool askYesNo(HWND owner, StringId id, std::string_view detail);
 
 /// Starts a program, and says why when it cannot.

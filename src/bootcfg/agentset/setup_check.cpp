@@ -15,7 +15,7 @@ namespace {
 constexpr size_t longestBootFile = 79; ///< In bytes: the boot table refuses an entry with a longer one.
 
 /// The station, where the device can reach it, else this host's address on the way to the device. A
-/// loopback address reaches only a device on loopback, and no address at all is left as the empty one.
+/// loopback address reaches only a device on loopback; when none reaches it, an empty address.
 tagNETADDR trapReceiverFor(const tagNETADDR& station, const tagNETADDR& device) {
     const auto reaches = [&](Ipv4 address) {
         return address != anyAddress && (!isLoopback(address) || isLoopback(device.ip()));
@@ -24,7 +24,7 @@ tagNETADDR trapReceiverFor(const tagNETADDR& station, const tagNETADDR& device) 
         (station.family == FamilyIp && reaches(station.ip())))
         return station;
     const Ipv4 towards = network().addressTowards({device.ip()}).value_or(anyAddress);
-    return reaches(towards) ? tagNETADDR::fromIp(towards) : station;
+    return reaches(towards) ? tagNETADDR::fromIp(towards) : tagNETADDR();
 }
 
 class Checker {
@@ -132,7 +132,18 @@ private:
         return takeAddress(setup_.subnetMask, FamilyIp, MaskEdit, BadSubnetMask) &&
                takeAddress(setup_.gateway, FamilyIp, GatewayEdit, BadGateway) &&
                (!setup_.communities.read.empty() || refuse(NeedReadCommunity, ReadEdit)) &&
-               (!setup_.communities.write.empty() || refuse(NeedWriteCommunity, WriteEdit));
+               (!setup_.communities.write.empty() || refuse(NeedWriteCommunity, WriteEdit)) &&
+               warnWithoutTrapReceiver();
+    }
+
+    /// A file that names no trap receiver is still built, since the operator may mend it with Edit.
+    bool warnWithoutTrapReceiver() {
+        if (!setup_.trapReceiver.empty())
+            return true;
+        setup_.trapReceiver = tagNETADDR::fromIp(anyAddress);
+        showWarning(dialog_, NoTrapReceiver,
+                    record_.ip[0].family == FamilyIp ? record_.ip[0].text() : "the device");
+        return true;
     }
 
     const HWND dialog_;

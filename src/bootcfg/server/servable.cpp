@@ -23,8 +23,8 @@ bool isPrivate(const Descriptor& file) {
     return ::fstat(file.get(), &status) == 0 && (status.st_mode & S_IROTH) == 0;
 }
 
-std::optional<uint64_t> servableSize(std::string_view root, std::string_view path) {
-    const auto place = resolveBelow(root, path);
+std::optional<uint64_t> servableSize(std::string_view root, std::string_view name) {
+    const auto place = resolveBelow(root, pathOfName(name, root, {root}));
     const Descriptor file = place ? openToSend(*place) : Descriptor();
     struct stat status;
     if (!file || isPrivate(file) || ::fstat(file.get(), &status) != 0)
