@@ -36,8 +36,17 @@ std::map<FolderId, UpdateLock::Held>& heldLocks() {
 UpdateLock::UpdateLock(const fs::path& file) {
     // The folder that the replacement is made in, reached as the replacement reaches it.
     std::error_code error;
-    const auto place = placeOnHost(fs::absolute(file, error));
-    Descriptor folder(place ? ::openat(place->folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+    if (const auto place = placeOnHost(fs::absolute(file, error)))
+        take(place->folder.get());
+}
+
+UpdateLock::UpdateLock(const Descriptor& folder) {
+    take(folder.get());
+}
+
+void UpdateLock::take(int held) {
+    // A description of its own: closing it must release the lock and nothing else.
+    Descriptor folder(::openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat status {};
     if (!folder || ::fstat(folder.get(), &status) != 0)
         return;

@@ -18,6 +18,8 @@ class UpdateLock {
 public:
     /// Waits for the lock of the folder that holds `file`, or the file a link names.
     explicit UpdateLock(const std::filesystem::path& file);
+    /// Waits for the lock of a folder that is held open already.
+    explicit UpdateLock(const Descriptor& folder);
     UpdateLock(UpdateLock&& other) noexcept : held_(std::exchange(other.held_, nullptr)) {}
     UpdateLock& operator=(UpdateLock&&) = delete;
     ~UpdateLock();
@@ -28,6 +30,8 @@ public:
     struct Held;
 
 private:
+    void take(int folder);
+
     Held* held_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "shared/messages.h"
 #include "simnet/agents.h"
 #include "support/databases.h"
+#include "support/process.h"
 #include "translator/translator.h"
 
 #include <fmt/format.h>
@@ -88,6 +89,23 @@ TEST_F(Dialog, NewEntriesGoWhereTheBootServerStopsReadingAndWhatFollowsAnEarlier
         ASSERT_TRUE(served.readtab(tableFile, log));
         EXPECT_NE(served.findByHardware(1, {0x0A, 0x3C, 0x7E, 0, 0, 1}), nullptr) << escapeForLog(table);
     }
+}
+
+TEST_F(Dialog, TheBuiltCfgFileWaitsForAnotherProgramThatIsChangingIt) {
+    put(tableFile, "");
+    // Another program puts its lines in the CFG file under the folder's lock, as ADDINFOTOFILE does, slowly:
+    // it has found no file and not yet put its own in place while the dialog builds one.
+    const std::filesystem::path folder = hostPath("C:\\TFTP");
+    Process other({"flock", folder, "sh", "-c",
+                   "touch held; sleep 1; printf '# note\\r\\n' > new; mv new dev.cfg; rm held"},
+                  {}, folder);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder / "held"); }));
+    const HWND dialog = open(EthernetHub);
+    click(dialog, ui::IDOK);
+    EXPECT_FALSE(isWindow(dialog));
+    EXPECT_EQ(other.wait(), 0) << other.errors();
+    // The dialog's file came last, so it stands whole; before, the other program's rename wiped it out.
+    EXPECT_THAT(readFile(cfgFile).value_or(""), HasSubstr("default-router 10.0.0.9\r\n"));
 }
 
 TEST_F(Dialog, ADeviceKnownAtSeveralAddressesIsStoredOnTheAddressConfigured) {

@@ -452,6 +452,23 @@ TEST_F(RealClients, TftpAndCurlReadAndWriteAroundTheBlockSize) {
     EXPECT_EQ(client({"curl", "-sS", "--noproxy", "*", url}).output, readFile("local"));
 }
 
+TEST_F(RealClients, AnUploadOfTheTableWaitsForAnotherProgramThatIsAddingToIt) {
+    startServer();
+    put(tableFile, "# old\r\n");
+    put("local", "# uploaded\r\n");
+    // Another program adds an entry under the folder's lock, as the dialog's OK does, slowly: it has read the
+    // table and not yet replaced it while the upload ends.
+    const std::filesystem::path folder = hostPath("C:\\TFTP");
+    Process adder({"flock", folder, "sh", "-c",
+                   "cp bootptab.txt read; sleep 1; printf 'added\\r\\n' >> read; mv read bootptab.txt"},
+                  {}, folder);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(folder / "read"); }));
+    tftp("octet", "put", "local", "bootptab.txt");
+    EXPECT_EQ(adder.wait(), 0) << adder.errors();
+    // The upload came last, so it stands whole; before, the adder's rename wiped it out after its success.
+    EXPECT_EQ(readFile(tableFile).value_or(""), "# uploaded\r\n");
+}
+
 TEST_F(RealClients, AKilledUploadLeavesNothingThatIsReadOrServed) {
     const std::filesystem::path otherHome = home.path() / "other", folder = otherHome / "TFTP";
     std::filesystem::create_directories(folder);

@@ -210,6 +210,18 @@ TEST_F(Commands, ACtrlZBeforeTheEndOfTheFileIsABadRowAndOneThatEndsItIsNot) {
     EXPECT_THAT(ended.output, HasSubstr("2 devices imported"));
 }
 
+TEST_F(Commands, APlatformObjectTakesOnlyANameAndTypeThatTheDevicesListingReadsBack) {
+    // HOSTLINK copies both into the device database, whose listing the import must read again.
+    for (const auto& [type, name] : {std::pair("BOX", "O\x1Ane"), std::pair("BOX", "tab\tbed"),
+                                     std::pair("BOX", "a\rb"), std::pair("BO\x1AX", "hub")}) {
+        const Finished added = norvessa({"host", "add", "192.0.2.9", type, name});
+        EXPECT_EQ(added.status, 1) << escapeForLog(name) << escapeForLog(type);
+        EXPECT_THAT(added.errors, HasSubstr("printable")) << escapeForLog(name) << escapeForLog(type);
+    }
+    EXPECT_THAT(norvessa({"host", "list"}).output, Not(HasSubstr("192.0.2.9")));
+    EXPECT_EQ(norvessa({"host", "add", "192.0.2.9", "BOX", "Hub one"}).status, 0);
+}
+
 TEST_F(Commands, AnAddressNamedTwiceIsRefusedWithBothLines) {
     const std::string empty = norvessa({"devices", "list"}).output;
     for (const char* again : {"127.0.0.2", "127.0.0.02"}) {

@@ -9,6 +9,7 @@
 #include "bootcfg/agentset/setup_fields.h"
 #include "bootcfg/agentset/setup_view.h"
 #include "bootcfg/agentset/table_writer.h"
+#include "platform/file_update.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/text.h"
@@ -33,9 +34,11 @@ void postRecord(HWND caller, const tagDEVSETUP& record) {
 }
 
 /// TFTP serves only what everybody may read. The new file is made so before it takes the name, so that
-/// nothing else that the name leads to by then is touched.
+/// nothing else that the name leads to by then is touched. It takes the name under the folder's lock, so that
+/// a program that is changing the file meanwhile (ADDINFOTOFILE) does not put back what it read before.
 bool writeForTftp(const std::string& path, std::string_view text) {
-    return replaceFile(path, text, FileAccess::Served);
+    const UpdateLock lock(hostPath(path));
+    return lock.ok() && replaceFile(path, text, FileAccess::Served);
 }
 
 class CDevSetupDialog {

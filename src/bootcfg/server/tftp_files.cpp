@@ -1,6 +1,8 @@
 // A file as the blocks of a TFTP transfer.
 #include "bootcfg/server/tftp_files.h"
 
+#include "platform/file_update.h"
+
 namespace norvessa::bootcfg {
 namespace {
 
@@ -58,6 +60,11 @@ bool BlockWriter::write(ByteView block) {
         afterCr_ = byte == '\r' && !afterCr_;
     }
     return file_.write(text);
+}
+
+bool BlockWriter::finish() {
+    const UpdateLock lock(folder_);
+    return lock.ok() && file_.commit();
 }
 
 }

@@ -28,16 +28,19 @@ private:
     bool ended_ = false;
 };
 
-/// The target is replaced only by finish.
+/// The target is replaced only by finish, under its folder's lock, so that a program that is changing the
+/// file meanwhile does not replace the upload with what it read before. The blocks are written without it.
 class BlockWriter {
 public:
-    BlockWriter(Placement target, TransferMode mode) : file_(std::move(target)), mode_(mode) {}
+    BlockWriter(Placement target, TransferMode mode)
+        : folder_(::dup(target.folder.get())), file_(std::move(target)), mode_(mode) {}
 
     [[nodiscard]] bool ok() const { return file_.ok(); }
     [[nodiscard]] bool write(ByteView block);
-    [[nodiscard]] bool finish() { return file_.commit(); }
+    [[nodiscard]] bool finish();
 
 private:
+    Descriptor folder_;
     FileReplacement file_;
     TransferMode mode_;
     bool afterCr_ = false;
