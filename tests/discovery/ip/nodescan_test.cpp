@@ -77,6 +77,9 @@ TEST_F(Nodescan, StationTablesThatBreakOffOrAreRefusedFailTheRunAndKeepWhatWasRe
         {"kxEnetNodeSlotIndex", 9, ErrorNone, {9, 9}},
         {"kxEnetNodeSlotIndex", 10, ErrorGeneral, {10, 10}},
         {"kxEnetHostMacAddress", 10, ErrorNone, {30, 10}},
+        // A table that fails before its first row is not an empty table.
+        {"kxEnetNodeSlotIndex", 0, ErrorNone, {0, 0}},
+        {"kxEnetNodeSlotIndex", 0, ErrorGeneral, {0, 0}},
     };
     std::vector<simnet::Device*> hubs;
     for (uint8_t round = 1; const auto& [column, steps, error, stored] : cases) {
@@ -103,11 +106,12 @@ TEST_F(Nodescan, StationTablesThatBreakOffOrAreRefusedFailTheRunAndKeepWhatWasRe
             addresses += bHasDevNetAddr(db, station.address);
         }
         EXPECT_EQ(std::pair(macs, addresses), stored);
+        const std::string said = stored.first == 0 ? "{0} The station tables of the hub could not be "
+                                                     "read\n{0} no valid data from NTS, Skip NodDecom\n"
+                                                   : "{0} The station tables of the hub were cut short after "
+                                                     "{1} stations\n{0} segment discovered\n";
         EXPECT_THAT(log(),
-                    testing::HasSubstr(fmt::format(
-                        "{0} The station tables of the hub were cut short after {1} stations\n{0} segment "
-                        "discovered\n",
-                        hub.address.text(), stored.first)));
+                    testing::HasSubstr(fmt::format(fmt::runtime(said), hub.address.text(), stored.first)));
     }
 
     for (simnet::Device* hub : hubs)
