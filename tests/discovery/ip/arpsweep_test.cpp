@@ -136,10 +136,15 @@ TEST_F(Arpsweep, ASubnetOrSwitchTableThatIsNeverReadFailsTheRun) {
     EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
     EXPECT_THAT(log(), HasSubstr("The table of switches of switch 10.0.1.250 could not be read\n"));
 
-    // The only router never answers; or it answers, but has no interface in the subnet.
-    for (const char* subnet : {"10.0.1.0", "10.0.7.0"}) {
-        SCOPED_TRACE(subnet);
-        router.setSilent(std::string_view(subnet) == "10.0.1.0");
+    // The only router never answers; or it answers none of the communities that comstr.ini holds; or it
+    // answers, but has no interface in the subnet.
+    const std::string community = router.readCommunity;
+    setSetting("comstr.ini", "Strings", "Read", community + " other");
+    for (const auto& [subnet, silent, hidden] :
+         {std::tuple("10.0.1.0", true, false), {"10.0.1.0", false, true}, {"10.0.7.0", false, false}}) {
+        SCOPED_TRACE(fmt::format("{} silent {} hidden {}", subnet, silent, hidden));
+        router.setSilent(silent);
+        router.readCommunity = hidden ? "hidden" : community;
         EXPECT_EQ(runProgram(fmt::format("arpsweep -n{} -R10.9.9.9 -g0", subnet)), 1);
         EXPECT_THAT(log(), HasSubstr(fmt::format("The table of subnet {} could not be read: no router that "
                                                  "answered has an interface in it\n",
