@@ -499,14 +499,15 @@ TEST_F(RealArpsweep, ATableLargerThanABlockIsReadWhole) {
 }
 
 /// Passes datagrams between ARPSWEEP and a router's agent, but only the first steps of a walk of the ARP
-/// table: a step asked after those goes unanswered, as from a router that stops answering there, or is
-/// answered with the very names that it asked for, as from an agent whose table stops moving on, or with
-/// noSuchName, as from a router whose table ends there.
+/// table (or of another table, by its first column): a step asked after those goes unanswered, as from a
+/// router that stops answering there, or is answered with the very names that it asked for, as from an agent
+/// whose table stops moving on, or with noSuchName, as from a router whose table ends there.
 class CuttingRelay {
 public:
     enum Cut { Silent, Repeats, Ends };
-    CuttingRelay(Ipv4 front, Ipv4 agent, size_t steps, Cut cut = Silent)
-        : agent_(socketAddress(agent)), steps_(steps), cut_(cut) {
+    CuttingRelay(Ipv4 front, Ipv4 agent, size_t steps, Cut cut = Silent,
+                 std::string_view column = "ipNetToMediaIfIndex")
+        : agent_(socketAddress(agent)), steps_(steps), cut_(cut), column_(simnet::oidOf(column)) {
         const sockaddr_in bound = socketAddress(front);
         if (front_ < 0 || back_ < 0 ||
             ::bind(front_, reinterpret_cast<const sockaddr*>(&bound), sizeof bound) != 0)
@@ -556,8 +557,7 @@ private:
     /// A step sent once more is the same question, and passes as the first one did.
     bool passes(const Bytes& datagram) {
         const auto message = decodeSnmp(datagram);
-        if (!message || message->bindings.empty() ||
-            !startsWith(message->bindings.front().name, simnet::oidOf("ipNetToMediaIfIndex")))
+        if (!message || message->bindings.empty() || !startsWith(message->bindings.front().name, column_))
             return true;
         const Oid& step = message->bindings.front().name;
         if (!passed_.contains(step) && passed_.size() == steps_) {
@@ -586,6 +586,7 @@ private:
     sockaddr_in agent_;
     size_t steps_;
     Cut cut_;
+    Oid column_;
     std::set<Oid> passed_;
     std::map<int32_t, std::vector<VarBind>> repeated_;
 };
@@ -660,6 +661,38 @@ TEST_F(RealArpsweep, ATableThatStopsMovingOnIsCutShortAndOnlyAWholeTableAsLongCl
         EXPECT_THAT(readTextFile("arpsweep.ini").value_or(""),
                     HasSubstr(fmt::format("[10.0.0.0]\nTotal Devices={}\n", devices)));
     }
+}
+
+TEST_F(RealArpsweep, ASwitchWhoseTableOfSwitchesBreaksOffFailsTheRun) {
+    setSetting(coreIni, "Hub Discovery", "Update Platform DB", "0");
+    // The switch 10.0.1.250 is a neighbour on "lan"; its datagrams reach the relay, which is local, and pass
+    // to an agent that knows three switches, until the walk of its table asks past the second row. The
+    // router's address on "lan" comes first in its interface table, so that its ARP table is read for that
+    // interface. (The same table read whole: ASwitchThatThePlatformRefusesFailsTheRun.)
+    std::string configuration = "sysobjectid .1.3.6.1.4.1.32473.3.13";
+    for (const uint8_t host : {250, 251, 252})
+        configuration +=
+            fmt::format("\noverride .1.3.6.1.4.1.32473.1.3.6.1.1.10.0.1.{0} octet_str 0x0a0001{0:02x}", host);
+    const Snmpd switchAgent("127.0.0.6", configuration);
+    ip({"link add lan type veth peer name far", "address add 10.0.1.1/24 dev lan", "link set lan up",
+        "link set far up", "address add 10.0.1.250/32 dev lo",
+        "neigh add 10.0.1.250 lladdr 0a:3c:7e:00:00:01 dev lan nud permanent"});
+    const Snmpd router;
+    {
+        const DevDb db; // kardel waits for the switch as long as its record says.
+        ASSERT_TRUE(vSetDevAttr(db, findOrAddDevice(db, address("10.0.1.250")), DA_TIMEOUT, uint16_t{1}));
+    }
+    CuttingRelay relay(address("10.0.1.250").ip(), address("127.0.0.6").ip(), 2, CuttingRelay::Silent,
+                       "kxSwitchAddr");
+    Process sweep(arpsweepCommand({"-n10.0.1.0", "-R127.0.0.2"}), {{"NORVESSA_HOME", home.path()}},
+                  home.path());
+    EXPECT_EQ(relay.serve(sweep), 1) << sweep.errors();
+    const std::string unread = "The table of switches of switch 10.0.1.250 could not be read";
+    EXPECT_THAT(log(), HasSubstr(unread + "\n"));
+    EXPECT_THAT(sweep.errors(), HasSubstr(unread));
+    const DevDb db;
+    EXPECT_EQ(lGetDevRecByNetAddr(db, address("10.0.1.251")), 0)
+        << "the switch's first row is not kept alone";
 }
 
 TEST_F(RealArpsweep, ASwitchThatThePlatformRefusesFailsTheRun) {
