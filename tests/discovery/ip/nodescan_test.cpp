@@ -124,6 +124,16 @@ TEST_F(Nodescan, StationTablesThatBreakOffOrAreRefusedFailTheRunAndKeepWhatWasRe
     EXPECT_THAT(log(), testing::HasSubstr("10.0.1.1 NodDecom Fail: the stations could not be stored\n"));
 }
 
+TEST_F(Nodescan, ALogThatRefusesALineFailsTheRunAndSaysSoOnce) {
+    const simnet::Station station{2, 1, {2, 0, 0, 0, 1, 1}, address("10.0.1.101")};
+    fillHub(addHub("10.0.1.1"), "M3E", "hub", {station});
+    std::filesystem::create_directory(home.path() / "stnprobe.log");
+    EXPECT_EQ(runProgram("nodescan -g0 -log"), 1);
+    EXPECT_EQ(splitWords(console->errors, "\n"),
+              std::vector<std::string>{"nodescan: could not write stnprobe.log"});
+    EXPECT_TRUE(bFindDevByMac(DevDb(), station.mac)) << "the stations are stored all the same";
+}
+
 /// NODESCAN as its own command, against Net-SNMP's agent as an Ethernet hub, in a network namespace of the
 /// test's own.
 class RealNodescan : public RealDesktopTest {
