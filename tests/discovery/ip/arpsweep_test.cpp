@@ -540,15 +540,18 @@ TEST_F(RealArpsweep, ATableThatStopsMovingOnIsCutShortAndOnlyAWholeTableAsLongCl
     addFullSubnet();
     const Snmpd router;
     // 127.0.0.3 repeats row 300's name where row 301 should be; the second router is a relay of the same
-    // agent that gives one row only (the whole table of a router that knows less), or all 400.
-    for (const auto& [secondSteps, status, devices] :
-         {std::tuple(size_t{0}, 1, 300), {size_t{1}, 1, 300}, {size_t{1000}, 0, 400}}) {
-        SCOPED_TRACE(fmt::format("second router: {} steps", secondSteps));
+    // agent that gives one row only (the whole table of a router that knows less), or all 400. Repeating row
+    // 255's name answers the first step of the second block: a row already read, not an empty table.
+    for (const auto& [cut, secondSteps, status, devices] : {std::tuple(size_t{300}, size_t{0}, 1, 300),
+                                                            {size_t{300}, size_t{1}, 1, 300},
+                                                            {size_t{300}, size_t{1000}, 0, 400},
+                                                            {size_t{255}, size_t{0}, 1, 255}}) {
+        SCOPED_TRACE(fmt::format("cut after {}, second router: {} steps", cut, secondSteps));
         const std::string list = secondSteps == 0
                                      ? std::string()
                                      : "[Routers]\nTotal Routers=2\nRouter1=127.0.0.3\nRouter2=127.0.0.4\n";
         ASSERT_TRUE(replaceFile("list", list));
-        CuttingRelay relay(address("127.0.0.3").ip(), address("127.0.0.2").ip(), 300, CuttingRelay::Repeats);
+        CuttingRelay relay(address("127.0.0.3").ip(), address("127.0.0.2").ip(), cut, CuttingRelay::Repeats);
         CuttingRelay second(address("127.0.0.4").ip(), address("127.0.0.2").ip(), secondSteps,
                             CuttingRelay::Ends);
         Process sweep(arpsweepCommand({"-n10.0.0.0", list.empty() ? "-R127.0.0.3" : "-flist"}),
@@ -559,8 +562,10 @@ TEST_F(RealArpsweep, ATableThatStopsMovingOnIsCutShortAndOnlyAWholeTableAsLongCl
         }
         EXPECT_EQ(sweep.wait(), status) << sweep.errors();
         EXPECT_THAT(log(),
-                    HasSubstr("Subnet:10.0.0.0, Router:127.0.0.3, Table:IP, cut short after 300 rows\n"));
-        EXPECT_EQ(contains(sweep.errors(), "The table of subnet 10.0.0.0 was cut short after 300 rows"),
+                    HasSubstr(fmt::format(
+                        "Subnet:10.0.0.0, Router:127.0.0.3, Table:IP, cut short after {} rows\n", cut)));
+        EXPECT_EQ(contains(sweep.errors(),
+                           fmt::format("The table of subnet 10.0.0.0 was cut short after {} rows", cut)),
                   status == 1);
         EXPECT_THAT(readTextFile("arpsweep.ini").value_or(""),
                     HasSubstr(fmt::format("[10.0.0.0]\nTotal Devices={}\n", devices)));
