@@ -1,21 +1,15 @@
 // NETBOOTD's log window on Qt's offscreen platform: lines logged one at a time, with the event loop run
 // between them, as it is between datagrams.
 #include "bootcfg/netbootd/server_view.h"
+#include "processor_time.h"
 #include "support/test_desktop.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <fmt/format.h>
 
 namespace norvessa::test {
 namespace {
-
-double processorSeconds() {
-    timespec time{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return time.tv_sec + time.tv_nsec / 1e9;
-}
 
 void loggedLines(benchmark::State& state) {
     const TestDesktop desktop;
