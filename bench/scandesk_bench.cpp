@@ -2,22 +2,16 @@
 #include "companions/scandesk/scandesk.h"
 #include "discovery/bindscan/bindscan.h"
 #include "platform/files.h"
+#include "processor_time.h"
 #include "shared/discovery_results.h"
 #include "support/test_desktop.h"
 #include "ui/controls.h"
 
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <fmt/format.h>
 
 namespace norvessa::test {
 namespace {
-
-double processorSeconds() {
-    timespec time{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return time.tv_sec + time.tv_nsec / 1e9;
-}
 
 /// Each object found is one line of the list, which the run makes the current one.
 void listedObjects(benchmark::State& state) {

@@ -72,12 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         test::TestDesktop desktop;
         launcher::registerSuite();
         // A window that a server's -c switch can name, as a starter's would be.
-        const test::Mailbox starter;
+        test::Mailbox starter;
         winExec(std::string(programs[data[0] % std::size(programs)]) + " " + std::string(arguments));
         settle(3s);
         if (!desktopEnding() && !enumWindows().empty())
             shutDownSuite();
         settle(5s);
+        // What a server reported to the starter is the starter's to free, as its procedure would.
+        for (const MSG& msg : std::exchange(starter.received, {}))
+            if (msg.discard)
+                msg.discard(msg.lParam);
         require(printable(desktop.console->errors) && printable(desktop.console->output));
         for (const std::string& text : desktop.boxes->texts())
             require(printable(text));

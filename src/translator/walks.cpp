@@ -25,6 +25,18 @@ bool advances(const Request& request, const tagWALKSTATE& walk) {
            joinOid(request.form.oidOf(object.entry).value_or(Oid()), instance) > walk.asked;
 }
 
+/// A walk whose agent answers a step with a row it gave already, or with one before it. Only a first answer
+/// that repeats a walk's start from the table's top (an instance of zeros) is an empty table; a walk that
+/// began at a row (the next block of a table, or a range) had that row already, and the table goes on past it
+/// unread.
+XltrResult notMovingOn(const Request& request, const tagWALKSTATE& walk, size_t rows) {
+    const Oid column = request.form.oidOf(request.form.objects.front().entry).value_or(Oid());
+    const bool fromTop = !startsWith(walk.asked, column) ||
+                         std::all_of(walk.asked.begin() + column.size(), walk.asked.end(),
+                                     [](uint32_t subIdentifier) { return subIdentifier == 0; });
+    return rows > 0 || !fromTop ? XltrResult::NotIncreasing : XltrResult::Success;
+}
+
 Ending storeRow(Request& request, tagWALKSTATE& walk, const std::vector<VarBind>& bindings) {
     for (size_t i = 0; i < bindings.size(); ++i) {
         Object& object = request.form.objects[i];
@@ -42,10 +54,9 @@ Ending storeRow(Request& request, tagWALKSTATE& walk, const std::vector<VarBind>
             return endingOf(result);
     }
     // The same question would be asked for ever, and the row is a repeat: of the last one, or of the name
-    // that the first step asked for, which is no row at all. The table goes on past it unread, unless the
-    // first answer already repeats: then the agent has no row to give.
+    // that the first step asked for.
     if (!advances(request, walk))
-        return walk.rows > 0 ? XltrResult::NotIncreasing : XltrResult::Success;
+        return notMovingOn(request, walk, walk.rows);
     ++walk.rows;
     return goesOn;
 }
@@ -136,7 +147,7 @@ Ending storePackedRows(Request& request, tagWALKSTATE& walk, const std::vector<V
         return goesOn;
     // The same question would be asked for ever, and these rows are repeats, as in a plain walk.
     walk.rows = rowsBefore;
-    return rowsBefore > 0 ? XltrResult::NotIncreasing : XltrResult::Success;
+    return notMovingOn(request, walk, rowsBefore);
 }
 
 }

@@ -33,8 +33,9 @@ GlobalBlock readNodes(const tagDEVACCESS& hub) {
         for (const Row& row : hosts.rows)
             addresses.emplace(row[0].mac(), row[1].address());
     }
-    // A hub that gave no station at all has no data, whether its table is empty or could not be read.
-    if (nodes.rows.empty())
+    // A hub whose tables are whole and empty has no data; one whose table failed before its first row still
+    // gives a block, with no station, that says so.
+    if (whole && nodes.rows.empty())
         return GlobalBlock();
 
     // A table that broke off still gives the stations read before, and says that there were more.

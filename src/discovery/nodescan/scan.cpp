@@ -152,10 +152,12 @@ void NodeScan::onNodeData(const ServerReply& reply) {
             hubs_[later].done =
                 hubs_[later].done || std::ranges::count(station.keys, hubs_[later].address) > 0;
     const bool cutShort = data && isNodeDataCutShort(data.handle());
-    if (cutShort) // The stations read before the break are still stored.
-        warn(fmt::format("The station tables of the hub were cut short after {} stations",
-                         unpackNodeData(data.handle()).size()));
-    if (!data) {
+    const size_t stations = data ? unpackNodeData(data.handle()).size() : 0;
+    if (cutShort && stations == 0)
+        warn("The station tables of the hub could not be read");
+    else if (cutShort) // The stations read before the break are still stored.
+        warn(fmt::format("The station tables of the hub were cut short after {} stations", stations));
+    if (!data || (cutShort && stations == 0)) {
         say(Logged, "no valid data from NTS, Skip NodDecom");
         return nextHub();
     }

@@ -1,4 +1,5 @@
 // ARPSWEEP with its companions.
+#include "discovery/ip/cutting_relay.h"
 #include "discovery/ip/discovery_fixture.h"
 #include "platform/memory.h"
 #include "services/hostrecs/hostrecs.h"
@@ -6,10 +7,6 @@
 #include "simnet/router.h"
 #include "support/databases.h"
 #include "support/snmp_peers.h"
-
-#include <netinet/in.h>
-#include <poll.h>
-#include <set>
 
 namespace norvessa::test {
 namespace {
@@ -136,10 +133,15 @@ TEST_F(Arpsweep, ASubnetOrSwitchTableThatIsNeverReadFailsTheRun) {
     EXPECT_EQ(runProgram("arpsweep -n10.0.1.0 -R10.9.9.9 -g0"), 1);
     EXPECT_THAT(log(), HasSubstr("The table of switches of switch 10.0.1.250 could not be read\n"));
 
-    // The only router never answers; or it answers, but has no interface in the subnet.
-    for (const char* subnet : {"10.0.1.0", "10.0.7.0"}) {
-        SCOPED_TRACE(subnet);
-        router.setSilent(std::string_view(subnet) == "10.0.1.0");
+    // The only router never answers; or it answers none of the communities that comstr.ini holds; or it
+    // answers, but has no interface in the subnet.
+    const std::string community = router.readCommunity;
+    setSetting("comstr.ini", "Strings", "Read", community + " other");
+    for (const auto& [subnet, silent, hidden] :
+         {std::tuple("10.0.1.0", true, false), {"10.0.1.0", false, true}, {"10.0.7.0", false, false}}) {
+        SCOPED_TRACE(fmt::format("{} silent {} hidden {}", subnet, silent, hidden));
+        router.setSilent(silent);
+        router.readCommunity = hidden ? "hidden" : community;
         EXPECT_EQ(runProgram(fmt::format("arpsweep -n{} -R10.9.9.9 -g0", subnet)), 1);
         EXPECT_THAT(log(), HasSubstr(fmt::format("The table of subnet {} could not be read: no router that "
                                                  "answered has an interface in it\n",
@@ -493,98 +495,6 @@ TEST_F(RealArpsweep, ATableLargerThanABlockIsReadWhole) {
     EXPECT_EQ(stored().size(), 400u);
 }
 
-/// Passes datagrams between ARPSWEEP and a router's agent, but only the first steps of a walk of the ARP
-/// table: a step asked after those goes unanswered, as from a router that stops answering there, or is
-/// answered with the very names that it asked for, as from an agent whose table stops moving on, or with
-/// noSuchName, as from a router whose table ends there.
-class CuttingRelay {
-public:
-    enum Cut { Silent, Repeats, Ends };
-    CuttingRelay(Ipv4 front, Ipv4 agent, size_t steps, Cut cut = Silent)
-        : agent_(socketAddress(agent)), steps_(steps), cut_(cut) {
-        const sockaddr_in bound = socketAddress(front);
-        if (front_ < 0 || back_ < 0 ||
-            ::bind(front_, reinterpret_cast<const sockaddr*>(&bound), sizeof bound) != 0)
-            throw std::system_error(errno, std::generic_category(), "relay");
-    }
-    ~CuttingRelay() {
-        ::close(front_);
-        ::close(back_);
-    }
-
-    /// Relays until the process has ended; its exit status.
-    int serve(Process& process) {
-        while (process.running())
-            relay();
-        return process.wait();
-    }
-    /// Relays what came within 10 ms.
-    void relay() {
-        pollfd sockets[] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
-        if (::poll(sockets, 2, 10) <= 0)
-            return;
-        if (sockets[0].revents & POLLIN) {
-            socklen_t length = sizeof client_;
-            const Bytes datagram = receive(front_, &client_, &length);
-            if (passes(datagram))
-                send(back_, datagram, agent_);
-        }
-        if (sockets[1].revents & POLLIN)
-            send(front_, rewrite(receive(back_, nullptr, nullptr)), client_);
-    }
-
-private:
-    static sockaddr_in socketAddress(Ipv4 address) {
-        return {.sin_family = AF_INET, .sin_port = htons(161), .sin_addr = {htonl(address)}, .sin_zero = {}};
-    }
-    static Bytes receive(int socket, sockaddr_in* from, socklen_t* length) {
-        Bytes datagram(65536);
-        const ssize_t size = ::recvfrom(socket, datagram.data(), datagram.size(), 0,
-                                        reinterpret_cast<sockaddr*>(from), length);
-        datagram.resize(std::max<ssize_t>(size, 0));
-        return datagram;
-    }
-    static void send(int socket, const Bytes& datagram, const sockaddr_in& to) {
-        ::sendto(socket, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                 sizeof to);
-    }
-    /// A step sent once more is the same question, and passes as the first one did.
-    bool passes(const Bytes& datagram) {
-        const auto message = decodeSnmp(datagram);
-        if (!message || message->bindings.empty() ||
-            !startsWith(message->bindings.front().name, simnet::oidOf("ipNetToMediaIfIndex")))
-            return true;
-        const Oid& step = message->bindings.front().name;
-        if (!passed_.contains(step) && passed_.size() == steps_) {
-            if (cut_ != Silent)
-                repeated_[message->requestId] = message->bindings;
-            return cut_ != Silent;
-        }
-        passed_.insert(step);
-        return true;
-    }
-    Bytes rewrite(const Bytes& datagram) const {
-        auto message = decodeSnmp(datagram);
-        const auto asked = message ? repeated_.find(message->requestId) : repeated_.end();
-        if (asked == repeated_.end() || asked->second.size() != message->bindings.size())
-            return datagram;
-        for (size_t i = 0; i < asked->second.size(); ++i)
-            message->bindings[i].name = asked->second[i].name;
-        if (cut_ == Ends)
-            std::tie(message->errorStatus, message->errorIndex) = std::pair(ErrorNoSuchName, 1);
-        return encodeSnmp(*message).value_or(datagram);
-    }
-
-    sockaddr_in client_{};
-    int front_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-    int back_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in agent_;
-    size_t steps_;
-    Cut cut_;
-    std::set<Oid> passed_;
-    std::map<int32_t, std::vector<VarBind>> repeated_;
-};
-
 TEST_F(RealArpsweep, ATableCutShortFailsTheRunUnlessAnotherRouterGivesItWhole) {
     setSetting(coreIni, "Hub Discovery", "Default TimeOut", "1");
     addFullSubnet();
@@ -630,15 +540,18 @@ TEST_F(RealArpsweep, ATableThatStopsMovingOnIsCutShortAndOnlyAWholeTableAsLongCl
     addFullSubnet();
     const Snmpd router;
     // 127.0.0.3 repeats row 300's name where row 301 should be; the second router is a relay of the same
-    // agent that gives one row only (the whole table of a router that knows less), or all 400.
-    for (const auto& [secondSteps, status, devices] :
-         {std::tuple(size_t{0}, 1, 300), {size_t{1}, 1, 300}, {size_t{1000}, 0, 400}}) {
-        SCOPED_TRACE(fmt::format("second router: {} steps", secondSteps));
+    // agent that gives one row only (the whole table of a router that knows less), or all 400. Repeating row
+    // 255's name answers the first step of the second block: a row already read, not an empty table.
+    for (const auto& [cut, secondSteps, status, devices] : {std::tuple(size_t{300}, size_t{0}, 1, 300),
+                                                            {size_t{300}, size_t{1}, 1, 300},
+                                                            {size_t{300}, size_t{1000}, 0, 400},
+                                                            {size_t{255}, size_t{0}, 1, 255}}) {
+        SCOPED_TRACE(fmt::format("cut after {}, second router: {} steps", cut, secondSteps));
         const std::string list = secondSteps == 0
                                      ? std::string()
                                      : "[Routers]\nTotal Routers=2\nRouter1=127.0.0.3\nRouter2=127.0.0.4\n";
         ASSERT_TRUE(replaceFile("list", list));
-        CuttingRelay relay(address("127.0.0.3").ip(), address("127.0.0.2").ip(), 300, CuttingRelay::Repeats);
+        CuttingRelay relay(address("127.0.0.3").ip(), address("127.0.0.2").ip(), cut, CuttingRelay::Repeats);
         CuttingRelay second(address("127.0.0.4").ip(), address("127.0.0.2").ip(), secondSteps,
                             CuttingRelay::Ends);
         Process sweep(arpsweepCommand({"-n10.0.0.0", list.empty() ? "-R127.0.0.3" : "-flist"}),
@@ -649,12 +562,46 @@ TEST_F(RealArpsweep, ATableThatStopsMovingOnIsCutShortAndOnlyAWholeTableAsLongCl
         }
         EXPECT_EQ(sweep.wait(), status) << sweep.errors();
         EXPECT_THAT(log(),
-                    HasSubstr("Subnet:10.0.0.0, Router:127.0.0.3, Table:IP, cut short after 300 rows\n"));
-        EXPECT_EQ(contains(sweep.errors(), "The table of subnet 10.0.0.0 was cut short after 300 rows"),
+                    HasSubstr(fmt::format(
+                        "Subnet:10.0.0.0, Router:127.0.0.3, Table:IP, cut short after {} rows\n", cut)));
+        EXPECT_EQ(contains(sweep.errors(),
+                           fmt::format("The table of subnet 10.0.0.0 was cut short after {} rows", cut)),
                   status == 1);
         EXPECT_THAT(readTextFile("arpsweep.ini").value_or(""),
                     HasSubstr(fmt::format("[10.0.0.0]\nTotal Devices={}\n", devices)));
     }
+}
+
+TEST_F(RealArpsweep, ASwitchWhoseTableOfSwitchesBreaksOffFailsTheRun) {
+    setSetting(coreIni, "Hub Discovery", "Update Platform DB", "0");
+    // The switch 10.0.1.250 is a neighbour on "lan"; its datagrams reach the relay, which is local, and pass
+    // to an agent that knows three switches, until the walk of its table asks past the second row. The
+    // router's address on "lan" comes first in its interface table, so that its ARP table is read for that
+    // interface. (The same table read whole: ASwitchThatThePlatformRefusesFailsTheRun.)
+    std::string configuration = "sysobjectid .1.3.6.1.4.1.32473.3.13";
+    for (const uint8_t host : {250, 251, 252})
+        configuration +=
+            fmt::format("\noverride .1.3.6.1.4.1.32473.1.3.6.1.1.10.0.1.{0} octet_str 0x0a0001{0:02x}", host);
+    const Snmpd switchAgent("127.0.0.6", configuration);
+    ip({"link add lan type veth peer name far", "address add 10.0.1.1/24 dev lan", "link set lan up",
+        "link set far up", "address add 10.0.1.250/32 dev lo",
+        "neigh add 10.0.1.250 lladdr 0a:3c:7e:00:00:01 dev lan nud permanent"});
+    const Snmpd router;
+    {
+        const DevDb db; // kardel waits for the switch as long as its record says.
+        ASSERT_TRUE(vSetDevAttr(db, findOrAddDevice(db, address("10.0.1.250")), DA_TIMEOUT, uint16_t{1}));
+    }
+    CuttingRelay relay(address("10.0.1.250").ip(), address("127.0.0.6").ip(), 2, CuttingRelay::Silent,
+                       "kxSwitchAddr");
+    Process sweep(arpsweepCommand({"-n10.0.1.0", "-R127.0.0.2"}), {{"NORVESSA_HOME", home.path()}},
+                  home.path());
+    EXPECT_EQ(relay.serve(sweep), 1) << sweep.errors();
+    const std::string unread = "The table of switches of switch 10.0.1.250 could not be read";
+    EXPECT_THAT(log(), HasSubstr(unread + "\n"));
+    EXPECT_THAT(sweep.errors(), HasSubstr(unread));
+    const DevDb db;
+    EXPECT_EQ(lGetDevRecByNetAddr(db, address("10.0.1.251")), 0)
+        << "the switch's first row is not kept alone";
 }
 
 TEST_F(RealArpsweep, ASwitchThatThePlatformRefusesFailsTheRun) {

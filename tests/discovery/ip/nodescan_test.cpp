@@ -1,7 +1,9 @@
 // NODESCAN with NODETAP, STATNDB and whoscan.
+#include "discovery/ip/cutting_relay.h"
 #include "discovery/ip/discovery_fixture.h"
 #include "simnet/hubs.h"
 #include "support/databases.h"
+#include "support/snmp_peers.h"
 
 namespace norvessa::test {
 namespace {
@@ -77,6 +79,9 @@ TEST_F(Nodescan, StationTablesThatBreakOffOrAreRefusedFailTheRunAndKeepWhatWasRe
         {"kxEnetNodeSlotIndex", 9, ErrorNone, {9, 9}},
         {"kxEnetNodeSlotIndex", 10, ErrorGeneral, {10, 10}},
         {"kxEnetHostMacAddress", 10, ErrorNone, {30, 10}},
+        // A table that fails before its first row is not an empty table.
+        {"kxEnetNodeSlotIndex", 0, ErrorNone, {0, 0}},
+        {"kxEnetNodeSlotIndex", 0, ErrorGeneral, {0, 0}},
     };
     std::vector<simnet::Device*> hubs;
     for (uint8_t round = 1; const auto& [column, steps, error, stored] : cases) {
@@ -103,11 +108,12 @@ TEST_F(Nodescan, StationTablesThatBreakOffOrAreRefusedFailTheRunAndKeepWhatWasRe
             addresses += bHasDevNetAddr(db, station.address);
         }
         EXPECT_EQ(std::pair(macs, addresses), stored);
+        const std::string said = stored.first == 0 ? "{0} The station tables of the hub could not be "
+                                                     "read\n{0} no valid data from NTS, Skip NodDecom\n"
+                                                   : "{0} The station tables of the hub were cut short after "
+                                                     "{1} stations\n{0} segment discovered\n";
         EXPECT_THAT(log(),
-                    testing::HasSubstr(fmt::format(
-                        "{0} The station tables of the hub were cut short after {1} stations\n{0} segment "
-                        "discovered\n",
-                        hub.address.text(), stored.first)));
+                    testing::HasSubstr(fmt::format(fmt::runtime(said), hub.address.text(), stored.first)));
     }
 
     for (simnet::Device* hub : hubs)
@@ -116,6 +122,68 @@ TEST_F(Nodescan, StationTablesThatBreakOffOrAreRefusedFailTheRunAndKeepWhatWasRe
     ASSERT_TRUE(writer.held());
     EXPECT_EQ(runProgram("nodescan -g0 -log"), 1);
     EXPECT_THAT(log(), testing::HasSubstr("10.0.1.1 NodDecom Fail: the stations could not be stored\n"));
+}
+
+TEST_F(Nodescan, ALogThatRefusesALineFailsTheRunAndSaysSoOnce) {
+    const simnet::Station station{2, 1, {2, 0, 0, 0, 1, 1}, address("10.0.1.101")};
+    fillHub(addHub("10.0.1.1"), "M3E", "hub", {station});
+    std::filesystem::create_directory(home.path() / "stnprobe.log");
+    EXPECT_EQ(runProgram("nodescan -g0 -log"), 1);
+    EXPECT_EQ(splitWords(console->errors, "\n"),
+              std::vector<std::string>{"nodescan: could not write stnprobe.log"});
+    EXPECT_TRUE(bFindDevByMac(DevDb(), station.mac)) << "the stations are stored all the same";
+}
+
+/// NODESCAN as its own command, against Net-SNMP's agent as an Ethernet hub, in a network namespace of the
+/// test's own.
+class RealNodescan : public RealDesktopTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(enterNetworkNamespace()); }
+};
+
+TEST_F(RealNodescan, AStationTableThatBreaksOffOrFailsAtOnceFailsTheRunAndKeepsWhatWasRead) {
+    // Ten stations in slot 2, each with its address in the host table. The hub is reached at 127.0.0.8, a
+    // relay that lets the walk of the station table take some steps and then goes silent.
+    std::string configuration = "sysobjectid .1.3.6.1.4.1.32473.3.1";
+    const auto macOf = [](int i) { return MacAddress{2, 0, 0, 0, 1, static_cast<uint8_t>(i)}; };
+    for (int i = 1; i <= 10; ++i) {
+        const std::string node = fmt::format(".1.3.6.1.4.1.32473.1.4.1.1.{{}}.2.{}.2.0.0.0.1.{}", i, i);
+        const std::string host = fmt::format(".1.3.6.1.4.1.32473.1.4.3.1.{{}}.2.0.0.0.1.{}", i);
+        const std::string mac = fmt::format("0x02000000010{:x}", i);
+        configuration +=
+            fmt::format(fmt::runtime("\noverride " + node + " integer 2"), 1) +
+            fmt::format(fmt::runtime("\noverride " + node + " integer {}"), 2, i) +
+            fmt::format(fmt::runtime("\noverride " + node + " octet_str {}"), 3, mac) +
+            fmt::format(fmt::runtime("\noverride " + node + " integer 2"), 4) +
+            fmt::format(fmt::runtime("\noverride " + host + " octet_str 0x0a0001{:02x}"), 1, 100 + i) +
+            fmt::format(fmt::runtime("\noverride " + host + " integer 2"), 2) +
+            fmt::format(fmt::runtime("\noverride " + host + " octet_str {}"), 3, mac);
+    }
+    const Snmpd hub("127.0.0.7", configuration);
+    {
+        const DevDb db;
+        const DEVRECID record = findOrAddDevice(db, address("127.0.0.8"));
+        ASSERT_TRUE(vSetDevAttr(db, record, DA_CLASS, "BOX"));
+        ASSERT_TRUE(vSetDevAttr(db, record, DA_TIMEOUT, uint16_t{1}));
+    }
+    for (const auto& [steps, said] :
+         {std::pair(size_t{4}, "The station tables of the hub were cut short after 4 stations"),
+          {size_t{0}, "The station tables of the hub could not be read"}}) {
+        SCOPED_TRACE(said);
+        CuttingRelay relay(address("127.0.0.8").ip(), address("127.0.0.7").ip(), steps, CuttingRelay::Silent,
+                           "kxEnetNodeSlotIndex");
+        Process scan({suiteCommand("nodescan"), "-g0", "-log"}, {{"NORVESSA_HOME", home.path()}},
+                     home.path());
+        EXPECT_EQ(relay.serve(scan), 1) << scan.errors();
+        EXPECT_THAT(readTextFile("stnprobe.log").value_or(""),
+                    testing::HasSubstr(std::string("127.0.0.8 ") + said));
+        EXPECT_THAT(scan.errors(), testing::HasSubstr(said));
+    }
+    const DevDb db;
+    for (int i = 1; i <= 10; ++i) {
+        EXPECT_EQ(bFindDevByMac(db, macOf(i)), i <= 4) << i;
+        EXPECT_EQ(bHasDevNetAddr(db, address(fmt::format("10.0.1.{}", 100 + i))), i <= 4) << i;
+    }
 }
 
 TEST_F(Nodescan, AServerThatNeverReportsIsGivenUpAfterThreeMinutes) {
