@@ -23,6 +23,14 @@ protected:
         EXPECT_TRUE(replaceHostFile(folder.path() / "in.csv", csv));
         return norvessa({"devices", "import", "in.csv"});
     }
+    /// Presses the key on the box until the process has ended.
+    static bool answer(const VirtualDisplay& display, const std::string& box, const std::string& key,
+                       Process& process) {
+        display.xdotool({"windowfocus", "--sync", box});
+        return eventually([&] {
+            return display.xdotool({"key", key}).status == 0 && process.wait(200ms) >= 0;
+        });
+    }
     static bool prints(Process& process, std::string_view text) {
         return eventually([&] { return contains(process.output(), text); });
     }
@@ -86,10 +94,7 @@ TEST_F(Commands, OtherTasksRunOnWhileABoxIsOnTheScreen) {
     const std::string box = display.awaitWindow("^Question$");
     ASSERT_NE(box, "") << desktop.errors();
     EXPECT_TRUE(prints(asker, "tick\ntick\ntick\ntick\ntick\n"));
-    display.xdotool({"windowfocus", "--sync", box});
-    EXPECT_TRUE(eventually([&] {
-        return display.xdotool({"key", "alt+y"}).status == 0 && asker.wait(200ms) >= 0;
-    }));
+    EXPECT_TRUE(answer(display, box, "alt+y", asker));
     EXPECT_EQ(asker.wait(), int(BoxAnswer::Yes));
     norvessa({"stop"});
     EXPECT_EQ(desktop.wait(), 0) << desktop.errors();
@@ -129,10 +134,7 @@ TEST_F(Commands, AStopAndALaterCommandSayThatAQuestionHoldsTheEndAndGiveUpAfterA
     EXPECT_THAT(later.errors(), HasSubstr("its desktop is ending and waits for the answer to a question"));
     EXPECT_EQ(desktop.wait(1s), -1) << "the question is still open";
 
-    display.xdotool({"windowfocus", "--sync", box});
-    EXPECT_TRUE(eventually([&] {
-        return display.xdotool({"key", "alt+n"}).status == 0 && desktop.wait(200ms) >= 0;
-    }));
+    EXPECT_TRUE(answer(display, box, "alt+n", desktop));
     EXPECT_EQ(desktop.wait(), 0) << desktop.errors();
 }
 
