@@ -189,7 +189,10 @@ private:
             const GlobalBlock block(lowWord(msg.lParam));
             say(readBlock<tagNETADDR>(block.handle()).value_or(tagNETADDR{}).text() +
                 " represents its flat network");
-        } else if (msg.message == WM_QNDX_SYSTEM_SHUTDOWN) {
+        } else if ((msg.message == WM_QNDX_SYSTEM_SHUTDOWN && window_ != suiteWindow()) ||
+                   (msg.message == WM_ENDSESSION && msg.wParam)) {
+            // The window that stands for the suite stays until the end is certain: a map may still ask, and
+            // a Cancel then keeps the suite running with it.
             destroyWindow(window_);
         } else if (msg.message == WM_DESTROY) {
             postQuitMessage();

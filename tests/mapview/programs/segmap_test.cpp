@@ -2,6 +2,7 @@
 #include "map_test.h"
 #include "services/describe/describe.h"
 #include "services/devdb/unitrecs.h"
+#include "services/hostrecs/hostrecs.h"
 
 #include <QScrollBar>
 #include <fmt/format.h>
@@ -247,6 +248,23 @@ TEST_F(MapTest, AnAnswerNoHoldsForTheMapAsItWasAskedAndForThatEndAlone) {
     EXPECT_EQ(takeBoxes().size(), 3u) << "the question at the end, then New and the close ask";
     ASSERT_TRUE(isWindow(window));
     EXPECT_TRUE(map().modified);
+}
+
+TEST_F(MapTest, ACancelInTheClosingPhaseKeepsTheWindowThatStandsForTheSuite) {
+    openMap();
+    winExec("norvessa");
+    settle();
+    const HWND host = findWindowByClass(hostPlatformClass);
+    ASSERT_NE(host, 0);
+    setSuiteWindow(host);
+    click(window, CmdIncludeAll);
+    boxes->answers = {BoxAnswer::No};
+    EXPECT_EQ(askToEndSuite(), 0);
+    click(window, CmdIncludeAll); // Changed after the answer: the close asks again.
+    boxes->answers = {BoxAnswer::Cancel};
+    EXPECT_EQ(shutDownSuite(), findTask("segmap"));
+    EXPECT_TRUE(isWindow(host)) << "it goes with the suite, and the suite runs on";
+    EXPECT_TRUE(isWindow(window));
 }
 
 TEST_F(MapTest, TheEndWaitsForTheMapsAnswerHoweverLongButForAnotherQuestionHalfAMinute) {
