@@ -189,7 +189,10 @@ private:
             const GlobalBlock block(lowWord(msg.lParam));
             say(readBlock<tagNETADDR>(block.handle()).value_or(tagNETADDR{}).text() +
                 " represents its flat network");
-        } else if (msg.message == WM_QNDX_SYSTEM_SHUTDOWN) {
+        } else if (msg.message == WM_QNDX_SYSTEM_SHUTDOWN && window_ != suiteWindow()) {
+            destroyWindow(window_);
+        } else if (msg.message == WM_ENDSESSION && msg.wParam != 0) {
+            // The suite window stays while the programs close, as a map asked then may still keep the suite.
             destroyWindow(window_);
         } else if (msg.message == WM_DESTROY) {
             postQuitMessage();
