@@ -116,6 +116,48 @@ TEST_F(RealDesktopTest, AChangedMapStillAskedAtCtrlCAndASecondCtrlCEndsAtOnce) {
     EXPECT_NE(sample.wait(5s), -1) << "a second Ctrl-C ends it at once";
 }
 
+TEST_F(RealDesktopTest, ACancelWhileTheProgramsCloseKeepsTheWindowNorvessa) {
+    ASSERT_TRUE(enterNetworkNamespace());
+    const VirtualDisplay display;
+    const Process::Environment environment{{"NORVESSA_HOME", home.path()}, {"DISPLAY", display.name()}};
+    Process sample({suiteCommand("norvessa-sample")}, environment, home.path());
+    const std::string map = display.awaitWindow("^Flat Network View");
+    const std::string norvessa = display.awaitWindow("^Norvessa$");
+    ASSERT_TRUE(!map.empty() && !norvessa.empty()) << sample.errors();
+    EXPECT_EQ(sample.wait(10s), -1) << "time for the topology to come";
+    const auto drag = [&](const std::string& from, const std::string& by) {
+        return splitWords("mousemove --window " + map + " " + from + " mousedown 1 mousemove_relative " + by +
+                          " mouseup 1");
+    };
+    display.xdotool(splitWords("windowraise " + map));
+    display.xdotool(drag("36 56", "300 30")); // Backbone moves.
+    sample.signal(SIGINT);
+    const std::string asked = display.awaitWindow("^LevRay$");
+    ASSERT_NE(asked, "") << sample.errors();
+
+    // No, and Backbone moves again at once, before the programs close: the map asks again as it closes. Keys
+    // may be lost without a window manager, and the map takes no drag while the question is open.
+    std::vector<std::string> answer{"windowfocus", "--sync", asked, "key", "n"};
+    std::ranges::copy(drag("336 86", "40 40"), std::back_inserter(answer));
+    const auto otherQuestion = [&] {
+        const auto boxes = display.windows("^LevRay$");
+        return std::ranges::find(boxes, asked) == boxes.end() ? boxes : std::vector<std::string>{};
+    };
+    ASSERT_TRUE(eventually([&] {
+        display.xdotool(answer);
+        return eventually([&] { return !otherQuestion().empty(); }, 1s);
+    })) << sample.errors();
+    display.xdotool({"windowfocus", "--sync", otherQuestion().front(), "key", "Escape"});
+    EXPECT_EQ(sample.wait(3s), -1) << "Cancel keeps the suite running";
+    EXPECT_EQ(display.windows("^Norvessa$"), std::vector{norvessa}) << "and its window";
+
+    ASSERT_TRUE(display.close(norvessa));
+    const std::string again = display.awaitWindow("^LevRay$");
+    ASSERT_NE(again, "") << sample.errors();
+    display.xdotool({"windowfocus", "--sync", again, "key", "n"});
+    EXPECT_EQ(sample.wait(), 0) << sample.errors();
+}
+
 TEST(Sample, LeavesTheDefaultHomeAlone) {
     ASSERT_TRUE(enterNetworkNamespace());
     const TemporaryFolder user;
