@@ -7,6 +7,17 @@
 namespace norvessa::test {
 namespace {
 
+/// A private file of ours, "secret" in the home, and a link to it that another user left as `name` in the
+/// shared folder "shared" of the home; empty when it could not be made.
+std::filesystem::path plantedLinkToASecret(std::string_view name, std::string_view content) {
+    const std::filesystem::path secret = homeDirectory() / "secret";
+    makeSharedFolder(homeDirectory() / "shared");
+    return replaceHostFile(secret, content, FileAccess::Private) &&
+                   plantLink(secret, homeDirectory() / "shared" / name)
+               ? secret
+               : std::filesystem::path();
+}
+
 TEST_F(BootTest, AFailedStartSaysWhichPortAndWhy) {
     for (const uint16_t port : {67, 69}) {
         const Peer squatter("0.0.0.0", port);
@@ -19,10 +30,8 @@ TEST_F(BootTest, AFailedStartSaysWhichPortAndWhy) {
 TEST_F(BootTest, ALogThatAnotherUserLinkedToAFileOfOursIsNotStarted) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can leave a link as another user";
-    const std::filesystem::path secret = home.path() / "secret";
-    ASSERT_TRUE(replaceHostFile(secret, "ours", FileAccess::Private));
-    makeSharedFolder(home.path() / "shared");
-    ASSERT_TRUE(plantLink(secret, home.path() / "shared" / "netbootd.out"));
+    const std::filesystem::path secret = plantedLinkToASecret("netbootd.out", "ours");
+    ASSERT_FALSE(secret.empty());
     ASSERT_TRUE(setCurrentDirectory("C:\\shared"));
     EXPECT_EQ(startServer(), 0);
     EXPECT_THAT(boxes->texts(), ElementsAre("Unable to open logging files. Exiting"));
@@ -33,10 +42,8 @@ TEST_F(BootTest, ABootTableThatAnotherUserLinkedToAFileOfOursIsNotRead) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can leave a link as another user";
     // Lines that are no entries are logged as they stand, so whatever the table reads may end in the log.
-    const std::filesystem::path secret = home.path() / "secret";
-    ASSERT_TRUE(replaceHostFile(secret, "top_secret\n", FileAccess::Private));
-    makeSharedFolder(home.path() / "shared");
-    ASSERT_TRUE(plantLink(secret, home.path() / "shared" / "bootptab.txt"));
+    const std::filesystem::path secret = plantedLinkToASecret("bootptab.txt", "top_secret\n");
+    ASSERT_FALSE(secret.empty());
     setSetting(winIni, "NETBOOTD", "BootpFile", "C:\\shared\\bootptab.txt");
     ASSERT_NE(startServer(), 0);
     EXPECT_THAT(log(), HasSubstr("error opening"));

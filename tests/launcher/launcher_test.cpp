@@ -85,9 +85,15 @@ TEST_F(Commands, InterruptingALaterCommandClosesItsProgramRatherThanItsTranslato
     EXPECT_EQ(desktop.wait(), 0);
 }
 
-TEST_F(Commands, OtherTasksRunOnWhileABoxIsOnTheScreen) {
+/// The commands on a display of their own, where a box stays open until it is answered.
+class CommandsOnADisplay : public Commands {
+protected:
+    CommandsOnADisplay() { environment["DISPLAY"] = display.name(); }
+
     const VirtualDisplay display;
-    environment["DISPLAY"] = display.name();
+};
+
+TEST_F(CommandsOnADisplay, OtherTasksRunOnWhileABoxIsOnTheScreen) {
     Process desktop = rig("stay");
     ASSERT_TRUE(prints(desktop, "staying"));
     Process asker = rig("ask");
@@ -115,9 +121,7 @@ TEST_F(Commands, AnEndThatAProgramKeepsIsAskedOnceEvenWhenAnotherAsksForItMeanwh
     EXPECT_EQ(desktop.wait(), 0);
 }
 
-TEST_F(Commands, AStopAndALaterCommandSayThatAQuestionHoldsTheEndAndGiveUpAfterAMinute) {
-    const VirtualDisplay display;
-    environment["DISPLAY"] = display.name();
+TEST_F(CommandsOnADisplay, AStopAndALaterCommandSayThatAQuestionHoldsTheEndAndGiveUpAfterAMinute) {
     Process desktop = rig("stay");
     ASSERT_TRUE(prints(desktop, "staying"));
     Process keeper = rig("keepask");

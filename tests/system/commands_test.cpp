@@ -51,111 +51,113 @@ TEST_F(RealDesktopTest, EveryProgramRunsInTheSampleAndStopEndsThemCleanly) {
                 Not(testing::ContainsRegex("leaked block|did not end|tarmok|selvane|qxvet")));
 }
 
-TEST_F(RealDesktopTest, ClosingTheWindowNorvessaAsksForTheChangedMapAndCancelKeepsTheSuite) {
-    ASSERT_TRUE(enterNetworkNamespace());
-    const VirtualDisplay display;
-    const Process::Environment environment{{"NORVESSA_HOME", home.path()}, {"DISPLAY", display.name()}};
-    Process sample({suiteCommand("norvessa-sample")}, environment, home.path());
-    const std::string map = display.awaitWindow("^Flat Network View");
-    const std::string norvessa = display.awaitWindow("^Norvessa$");
-    ASSERT_TRUE(!map.empty() && !norvessa.empty()) << sample.errors();
-    EXPECT_EQ(sample.wait(10s), -1) << "time for the topology to come"; // Before that, dragging does nothing.
-    display.xdotool(splitWords("windowraise " + map + " mousemove --window " + map +
-                               " 36 56 mousedown 1 mousemove_relative 300 30 mouseup 1")); // Backbone moves.
+/// The sample on a display of its own, in a network namespace, with its map built.
+class SampleOnADisplay : public RealDesktopTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(enterNetworkNamespace());
+        display.emplace();
+        environment = {{"NORVESSA_HOME", home.path()}, {"DISPLAY", display->name()}};
+        sample.emplace(std::vector<std::string>{suiteCommand("norvessa-sample")}, environment, home.path());
+        map = display->awaitWindow("^Flat Network View");
+        norvessa = display->awaitWindow("^Norvessa$");
+        ASSERT_TRUE(!map.empty() && !norvessa.empty()) << sample->errors();
+        // Before the topology comes, dragging does nothing.
+        ASSERT_EQ(sample->wait(10s), -1) << "time for the topology to come";
+    }
+
+    /// What xdotool is told to drag from a place of the map by a distance, both as "X Y".
+    std::vector<std::string> drag(const std::string& from, const std::string& by) const {
+        return splitWords("mousemove --window " + map + " " + from + " mousedown 1 mousemove_relative " + by +
+                          " mouseup 1");
+    }
+    /// Raises the map and moves Backbone.
+    void moveBackbone() const {
+        display->xdotool({"windowraise", map});
+        display->xdotool(drag("36 56", "300 30"));
+    }
+
+    std::optional<VirtualDisplay> display; ///< Once the test has its network namespace.
+    Process::Environment environment;
+    std::optional<Process> sample;
+    std::string map, norvessa;
+};
+
+TEST_F(SampleOnADisplay, ClosingTheWindowNorvessaAsksForTheChangedMapAndCancelKeepsTheSuite) {
+    moveBackbone();
 
     // Object > Exit. With no window manager, keys are lost while a menu opens or closes.
     std::string box;
-    display.xdotool({"windowraise", norvessa});
+    display->xdotool({"windowraise", norvessa});
     for (int attempt = 0; attempt < 4 && box.empty(); ++attempt) {
         for (const char* key : {"alt+o", "x"})
-            display.xdotool({"windowfocus", "--sync", norvessa, "sleep", "0.3", "key", key});
-        box = display.awaitWindow("^LevRay$");
+            display->xdotool({"windowfocus", "--sync", norvessa, "sleep", "0.3", "key", key});
+        box = display->awaitWindow("^LevRay$");
     }
-    ASSERT_NE(box, "") << sample.errors();
-    display.xdotool({"windowfocus", "--sync", box, "key", "Escape"});
-    EXPECT_EQ(sample.wait(5s), -1) << "Cancel keeps the suite running";
-    EXPECT_NE(display.awaitWindow("^Flat Network View"), "");
-    EXPECT_EQ(display.windows("^Norvessa$"), std::vector{norvessa}) << "and its window";
+    ASSERT_NE(box, "") << sample->errors();
+    display->xdotool({"windowfocus", "--sync", box, "key", "Escape"});
+    EXPECT_EQ(sample->wait(5s), -1) << "Cancel keeps the suite running";
+    EXPECT_NE(display->awaitWindow("^Flat Network View"), "");
+    EXPECT_EQ(display->windows("^Norvessa$"), std::vector{norvessa}) << "and its window";
     EXPECT_TRUE(contains(run({suiteCommand("norvessa"), "devices", "list"}, environment).output, "Backbone"));
 
     // Closed as a window manager does, the window asks again; Cancel keeps it.
-    ASSERT_TRUE(display.close(norvessa));
-    box = display.awaitWindow("^LevRay$");
-    ASSERT_NE(box, "") << sample.errors();
-    display.xdotool({"windowfocus", "--sync", box, "key", "Escape"});
-    EXPECT_EQ(sample.wait(3s), -1);
-    EXPECT_EQ(display.windows("^Norvessa$"), std::vector{norvessa});
+    ASSERT_TRUE(display->close(norvessa));
+    box = display->awaitWindow("^LevRay$");
+    ASSERT_NE(box, "") << sample->errors();
+    display->xdotool({"windowfocus", "--sync", box, "key", "Escape"});
+    EXPECT_EQ(sample->wait(3s), -1);
+    EXPECT_EQ(display->windows("^Norvessa$"), std::vector{norvessa});
 
     // The map that the operator lets go goes alone: the suite runs on until it is asked to end.
-    ASSERT_TRUE(display.close(map));
-    box = display.awaitWindow("^LevRay$");
-    ASSERT_NE(box, "") << sample.errors();
-    display.xdotool({"windowfocus", "--sync", box, "key", "n"});
-    EXPECT_TRUE(eventually([&] { return display.windows("^Flat Network View").empty(); }));
-    EXPECT_EQ(sample.wait(5s), -1) << "no program ends because another window closed";
-    EXPECT_EQ(display.windows("^Norvessa$"), std::vector{norvessa});
+    ASSERT_TRUE(display->close(map));
+    box = display->awaitWindow("^LevRay$");
+    ASSERT_NE(box, "") << sample->errors();
+    display->xdotool({"windowfocus", "--sync", box, "key", "n"});
+    EXPECT_TRUE(eventually([&] { return display->windows("^Flat Network View").empty(); }));
+    EXPECT_EQ(sample->wait(5s), -1) << "no program ends because another window closed";
+    EXPECT_EQ(display->windows("^Norvessa$"), std::vector{norvessa});
     EXPECT_TRUE(contains(run({suiteCommand("norvessa"), "host", "list"}, environment).output, "Backbone"));
 
-    ASSERT_TRUE(display.close(norvessa));
-    EXPECT_EQ(sample.wait(), 0) << "nothing is left to ask about: " << sample.errors();
+    ASSERT_TRUE(display->close(norvessa));
+    EXPECT_EQ(sample->wait(), 0) << "nothing is left to ask about: " << sample->errors();
 }
 
-TEST_F(RealDesktopTest, AChangedMapStillAskedAtCtrlCAndASecondCtrlCEndsAtOnce) {
-    ASSERT_TRUE(enterNetworkNamespace());
-    const VirtualDisplay display;
-    const Process::Environment environment{{"NORVESSA_HOME", home.path()}, {"DISPLAY", display.name()}};
-    Process sample({suiteCommand("norvessa-sample")}, environment, home.path());
-    const std::string map = display.awaitWindow("^Flat Network View");
-    ASSERT_NE(map, "") << sample.errors();
-    EXPECT_EQ(sample.wait(10s), -1) << "time for the topology to come";
-    display.xdotool(splitWords("windowraise " + map + " mousemove --window " + map +
-                               " 36 56 mousedown 1 mousemove_relative 300 30 mouseup 1"));
-    sample.signal(SIGINT);
-    ASSERT_NE(display.awaitWindow("^LevRay$"), "");
-    sample.signal(SIGINT);
-    EXPECT_NE(sample.wait(5s), -1) << "a second Ctrl-C ends it at once";
+TEST_F(SampleOnADisplay, AChangedMapStillAskedAtCtrlCAndASecondCtrlCEndsAtOnce) {
+    moveBackbone();
+    sample->signal(SIGINT);
+    ASSERT_NE(display->awaitWindow("^LevRay$"), "");
+    sample->signal(SIGINT);
+    EXPECT_NE(sample->wait(5s), -1) << "a second Ctrl-C ends it at once";
 }
 
-TEST_F(RealDesktopTest, ACancelWhileTheProgramsCloseKeepsTheWindowNorvessa) {
-    ASSERT_TRUE(enterNetworkNamespace());
-    const VirtualDisplay display;
-    const Process::Environment environment{{"NORVESSA_HOME", home.path()}, {"DISPLAY", display.name()}};
-    Process sample({suiteCommand("norvessa-sample")}, environment, home.path());
-    const std::string map = display.awaitWindow("^Flat Network View");
-    const std::string norvessa = display.awaitWindow("^Norvessa$");
-    ASSERT_TRUE(!map.empty() && !norvessa.empty()) << sample.errors();
-    EXPECT_EQ(sample.wait(10s), -1) << "time for the topology to come";
-    const auto drag = [&](const std::string& from, const std::string& by) {
-        return splitWords("mousemove --window " + map + " " + from + " mousedown 1 mousemove_relative " + by +
-                          " mouseup 1");
-    };
-    display.xdotool(splitWords("windowraise " + map));
-    display.xdotool(drag("36 56", "300 30")); // Backbone moves.
-    sample.signal(SIGINT);
-    const std::string asked = display.awaitWindow("^LevRay$");
-    ASSERT_NE(asked, "") << sample.errors();
+TEST_F(SampleOnADisplay, ACancelWhileTheProgramsCloseKeepsTheWindowNorvessa) {
+    moveBackbone();
+    sample->signal(SIGINT);
+    const std::string asked = display->awaitWindow("^LevRay$");
+    ASSERT_NE(asked, "") << sample->errors();
 
     // No, and Backbone moves again at once, before the programs close: the map asks again as it closes. Keys
     // may be lost without a window manager, and the map takes no drag while the question is open.
     std::vector<std::string> answer{"windowfocus", "--sync", asked, "key", "n"};
     std::ranges::copy(drag("336 86", "40 40"), std::back_inserter(answer));
     const auto otherQuestion = [&] {
-        const auto boxes = display.windows("^LevRay$");
+        const auto boxes = display->windows("^LevRay$");
         return std::ranges::find(boxes, asked) == boxes.end() ? boxes : std::vector<std::string>{};
     };
     ASSERT_TRUE(eventually([&] {
-        display.xdotool(answer);
+        display->xdotool(answer);
         return eventually([&] { return !otherQuestion().empty(); }, 1s);
-    })) << sample.errors();
-    display.xdotool({"windowfocus", "--sync", otherQuestion().front(), "key", "Escape"});
-    EXPECT_EQ(sample.wait(3s), -1) << "Cancel keeps the suite running";
-    EXPECT_EQ(display.windows("^Norvessa$"), std::vector{norvessa}) << "and its window";
+    })) << sample->errors();
+    display->xdotool({"windowfocus", "--sync", otherQuestion().front(), "key", "Escape"});
+    EXPECT_EQ(sample->wait(3s), -1) << "Cancel keeps the suite running";
+    EXPECT_EQ(display->windows("^Norvessa$"), std::vector{norvessa}) << "and its window";
 
-    ASSERT_TRUE(display.close(norvessa));
-    const std::string again = display.awaitWindow("^LevRay$");
-    ASSERT_NE(again, "") << sample.errors();
-    display.xdotool({"windowfocus", "--sync", again, "key", "n"});
-    EXPECT_EQ(sample.wait(), 0) << sample.errors();
+    ASSERT_TRUE(display->close(norvessa));
+    const std::string again = display->awaitWindow("^LevRay$");
+    ASSERT_NE(again, "") << sample->errors();
+    display->xdotool({"windowfocus", "--sync", again, "key", "n"});
+    EXPECT_EQ(sample->wait(), 0) << sample->errors();
 }
 
 TEST(Sample, LeavesTheDefaultHomeAlone) {
